@@ -6,15 +6,17 @@ class OutputMeter;
 class PluginLibrary;
 class ProgressBar;
 class SignalSource;
-class StereoWavWriter;
+class WavWriter;
 
-// Feeds a signal through the plug-in block by block: the signal into input 0 (the other inputs
-// silent), outputs 0 and 1 to the file and the meter.
+// Feeds a signal through the plug-in block by block, in the plug-in's own sample type: a mono
+// signal into every input, a signal of several channels channel i into input i (the inputs beyond
+// them silent); every output to the file and the meter.
 class BlockRenderer {
  public:
+  // The source must not have more channels than the plug-in has inputs, unless it is mono.
   BlockRenderer(const PluginLibrary& plugin, int blockSize, bool doublePrecision);
   // Renders until the source ends; returns the number of frames rendered.
-  std::int64_t render(SignalSource& source, StereoWavWriter& output, OutputMeter& meter,
+  std::int64_t render(SignalSource& source, WavWriter& output, OutputMeter& meter,
                       ProgressBar& progress);
 
  private:
@@ -25,7 +27,13 @@ class BlockRenderer {
     void size(std::size_t inputCount, std::size_t outputCount, std::size_t frames);
   };
 
-  void processBlock(int frames);
+  template <typename Sample>
+  std::int64_t renderWith(Channels<Sample>& channels, SignalSource& source, WavWriter& output,
+                          OutputMeter& meter, ProgressBar& progress);
+  template <typename Sample>
+  void routeInputs(Channels<Sample>& channels, int sourceChannels, int frames);
+  void process(float** inputs, float** outputs, int frames);
+  void process(double** inputs, double** outputs, int frames);
 
   const PluginLibrary& plugin;
   int blockSize;
