@@ -200,6 +200,7 @@ CGoniometer::CGoniometer(const gui::CViewRect& size, gui::CBitmap* background)
       wordCount(0),
       redrawRequested(false),
       markedWordCount(0),
+      clearsSinceSweep(0),
       pointsPerVector(widestVector()),
       picture(nullptr),
       pictureContext(nullptr),
@@ -289,7 +290,19 @@ std::uint32_t CGoniometer::markPoints(const float* columns, const float* rows, i
   return marker.getLastCell();
 }
 
+// Clearing empties the words recorded as marked. A host that also sends points from a thread of
+// its own can lose a record bit to a concurrent mark (each is a plain load and store), which would
+// leave a cell lit; every kClearsPerSweep-th clear therefore empties the whole grid, so such a
+// cell lasts a fraction of a second at most.
 void CGoniometer::clearPoints() {
+  const std::uint32_t clears = clearsSinceSweep.load(relaxed) + 1;
+  if (clears >= kClearsPerSweep) {
+    clearsSinceSweep.store(0, relaxed);
+    for (std::uint32_t i = 0; i < markedWordCount; ++i) markedWords[i].store(0, relaxed);
+    for (std::uint32_t i = 0; i < wordCount; ++i) grid[i].store(0, relaxed);
+    return;
+  }
+  clearsSinceSweep.store(clears, relaxed);
   for (std::uint32_t i = 0; i < markedWordCount; ++i) {
     const Word marked = markedWords[i].load(relaxed);
     if (marked == 0) continue;
@@ -302,6 +315,13 @@ void CGoniometer::clearPoints() {
 void CGoniometer::limitPointsPerVector(int points) {
   const int widest = widestVector();
   pointsPerVector = points >= widest ? widest : points >= 4 ? 4 : 1;
+}
+
+void CGoniometer::markUnrecorded(std::uint32_t x, std::uint32_t y) {
+  if (x >= width || y >= height) return;
+  const std::uint32_t cell = tiledCell(x, y);
+  std::atomic<Word>& word = grid[cell / kCellsPerWord];
+  word.store(word.load(relaxed) | (Word{1} << (cell % kCellsPerWord)), relaxed);
 }
 
 bool CGoniometer::isMarked(std::uint32_t x, std::uint32_t y) const {

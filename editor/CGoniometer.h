@@ -45,6 +45,9 @@ class CGoniometer : public gui::CControl {
 
   // Empties every cell.
   virtual void clearPoints();
+  // Marks a cell without recording it for the next clear, as a mark lost to a race between two
+  // marking threads would leave it: for tests of how clearing heals such a cell.
+  void markUnrecorded(std::uint32_t x, std::uint32_t y);
 
   // Column of the next point: width x value, truncated toward zero, low 32 bits kept (a negative
   // product wraps to a large number); not limited here. Inline, like plotRow: both run once for
@@ -125,6 +128,8 @@ class CGoniometer : public gui::CControl {
   // A bit for each grid word marked since the last clear, 64 to a word.
   std::unique_ptr<std::atomic<Word>[]> markedWords;
   std::uint32_t markedWordCount;
+  static constexpr std::uint32_t kClearsPerSweep = 64;
+  std::atomic<std::uint32_t> clearsSinceSweep;
   int pointsPerVector;  // 1, 4 or 8
 
   // The editor thread's picture: the background with the cells of `shown` painted green, made for

@@ -122,6 +122,22 @@ TEST_F(Goniometer, ClearingForgetsEveryPoint) {
   EXPECT_EQ(goniometer->countMarked(), 0u);
 }
 
+// A host sending points from a thread of its own while audio marks them can lose the record of a
+// marked word; the cell it leaves lit goes with the next sweep of the whole grid, within 64 clears.
+TEST_F(Goniometer, ACellMarkedWithoutARecordGoesWithinSixtyFourClears) {
+  goniometer->clearPoints();
+  goniometer->markUnrecorded(100, 20);
+  int clears = 0;
+  while (goniometer->isMarked(100, 20) && clears < 1000) {
+    goniometer->setColumn(0.5f);
+    goniometer->plotRow(0.5f);
+    goniometer->clearPoints();
+    ++clears;
+  }
+  EXPECT_LE(clears, 64);
+  EXPECT_EQ(goniometer->countMarked(), 0u);
+}
+
 TEST_F(Goniometer, AlwaysAsksForARedraw) {
   // The value stays 0 while its own setDirty never touches oldValue: every frame idle redraws it.
   EXPECT_TRUE(goniometer->isDirty());
