@@ -38,14 +38,6 @@ const double kExpressionSeconds = static_cast<double>(0.04f);
 // good; from here it decays like any other peak.
 constexpr double kPeakCeiling = std::numeric_limits<float>::max();
 
-// Copies at most maxChars characters and always terminates.
-void copyText(char* destination, const char* source, std::size_t maxChars) {
-  std::size_t length = std::strlen(source);
-  if (length > maxChars) length = maxChars;
-  std::memcpy(destination, source, length);
-  destination[length] = '\0';
-}
-
 bool isParameter(VstInt32 index) { return index >= 0 && index < Lumivane::kNumParams; }
 
 // Read index of a tap that lies distance samples behind the write index.
@@ -254,13 +246,11 @@ void Lumivane::setProgram(VstInt32 program) {
 }
 
 void Lumivane::setProgramName(char* name) {
-  copyText(programs[static_cast<std::size_t>(curProgram.load(relaxed))].name, name,
-           ProgramRecord::kNameSize - 1);
+  programs[static_cast<std::size_t>(curProgram.load(relaxed))].setName(name);
 }
 
 void Lumivane::getProgramName(char* name) {
-  copyText(name, programs[static_cast<std::size_t>(curProgram.load(relaxed))].name,
-           ProgramRecord::kNameSize - 1);
+  programs[static_cast<std::size_t>(curProgram.load(relaxed))].copyName(name);
 }
 
 void Lumivane::getParamLabel(VstInt32 index, char* label) {
@@ -282,7 +272,7 @@ void Lumivane::getParamName(VstInt32 index, char* text) {
 
 bool Lumivane::getProgramNameIndexed(VstInt32, VstInt32 index, char* text) {
   if (index < 0 || index >= kNumPrograms) return false;
-  copyText(text, programs[static_cast<std::size_t>(index)].name, ProgramRecord::kNameSize - 1);
+  programs[static_cast<std::size_t>(index)].copyName(text);
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <thread>
 #include <vector>
@@ -130,6 +131,34 @@ TEST(LumivaneThreads, ProgramSwitchesWhileParametersChange) {
       EXPECT_TRUE(stored >= 0.0f && stored <= 1.0f) << program << ' ' << i;
     }
   }
+}
+
+// A host renames the current program on one thread while another lists the names, as a host's
+// program menu does: no data race (ThreadSanitizer), and every name read is terminated within 24
+// characters and made only of characters of the names written.
+TEST(LumivaneThreads, ProgramNamesListedWhileRenamed) {
+  Lumivane effect(nullptr);
+  constexpr int kRounds = 3000;
+  char longName[] = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";  // longer than a program name holds
+  char shortName[] = "b";
+  std::thread renaming([&] {
+    for (int i = 0; i < kRounds; ++i)
+      effect.dispatcher(effSetProgramName, 0, 0, i % 2 ? shortName : longName, 0.0f);
+  });
+  int badNames = 0;
+  for (int i = 0; i < kRounds; ++i) {
+    char name[64];
+    std::memset(name, 'x', sizeof name);
+    effect.dispatcher(effGetProgramNameIndexed, 0, 0, name, 0.0f);
+    const char* end = static_cast<const char*>(std::memchr(name, '\0', 24));
+    if (end == nullptr || std::strspn(name, "abDefault") != static_cast<std::size_t>(end - name))
+      ++badNames;
+  }
+  renaming.join();
+  EXPECT_EQ(badNames, 0);
+  char name[64];
+  effect.dispatcher(effGetProgramName, 0, 0, name, 0.0f);
+  EXPECT_STREQ(name, "b");
 }
 
 // Where an impulse comes out of a line whose tap lies `distance` behind (0 meaning a full line,
