@@ -240,7 +240,7 @@ TEST_F(RenderEditor, BadScriptsAndPluginsGiveOneClearLine) {
       {"--commands 'idle -1'", 2, "idle count must be a whole number from 0"},
       {"--commands 'shot'", 2, "shot needs a file name"},
       {"--script '" + path("bad.txt") + "'", 2, "line 3: notches must be a number"},
-      {"--script '" + path("missing.txt") + "'", 2, "cannot read the script"},
+      {"--script '" + path("missing.txt") + "'", 1, "cannot read the script"},
       {"--editor-png", 2, "--editor-png needs a value"},
       {"--editor-png --double", 2, "--editor-png needs a file name, not the option '--double'"},
       {"--commands 'shot /nonexistent-directory/x.png'", 1, "cannot write the editor picture"},

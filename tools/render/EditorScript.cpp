@@ -148,7 +148,7 @@ EditorScript EditorScript::load(const std::string& path) {
     text << std::cin.rdbuf();
   } else {
     std::ifstream file(path);
-    if (!file) throw RenderError("cannot read the script '" + path + "'", 2);
+    if (!file) throw RenderError("cannot read the script '" + path + "'");
     text << file.rdbuf();
   }
   return parse(text.str(), "script '" + path + "'");
