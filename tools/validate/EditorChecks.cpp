@@ -1,7 +1,7 @@
 // The editor opened, idled and closed again and again, with and without audio running. Where the
-// platform has host windows (Windows) the editor opens in one as a host opens it; elsewhere it is
-// reached through the headless table that Lumivane libraries export (HeadlessEditorApi.h), and
-// other plug-ins skip these checks.
+// platform has host windows (Windows; Linux with an X display) the editor opens in one as a host
+// opens it; elsewhere it is reached through the headless table that Lumivane libraries export
+// (HeadlessEditorApi.h), and other plug-ins skip these checks.
 #include <memory>
 #include <string>
 
@@ -36,8 +36,10 @@ std::unique_ptr<EditorDriver> editorDriver(CheckContext& context, const EffectIn
   if (platform::hasHostWindows()) return std::make_unique<WindowEditorDriver>(effect);
   const LumivaneHeadlessEditorApi* api = context.module().headlessEditor();
   if (!api)
-    throw CheckSkipped("no headless editor (" LUMIVANE_HEADLESS_EDITOR_SYMBOL
-                       "); a window-system editor needs a display and a host window");
+    throw CheckSkipped("no host windows (" + platform::hostWindowSystem() +
+                       ") and no headless editor (" LUMIVANE_HEADLESS_EDITOR_SYMBOL ")");
+  context.note("no host windows (" + platform::hostWindowSystem() +
+               "): the editor is reached through its headless table");
   return std::make_unique<HeadlessEditorDriver>(effect, *api);
 }
 
@@ -46,6 +48,9 @@ void expectDone(const std::string& problem, const std::string& where) {
 }
 
 std::string editorCycles(CheckContext& context, bool withAudio) {
+  // The host's connection to the window system comes first, before the plug-in is loaded.
+  context.step("connecting to the window system");
+  platform::hasHostWindows();
   EffectInstance effect(context.module());
   std::unique_ptr<EditorDriver> editor = editorDriver(context, effect);
   effect.start(kRate, kBlock);

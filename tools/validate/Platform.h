@@ -2,7 +2,9 @@
 // What the validator needs from the operating system, behind one small interface: loading a
 // plug-in library, running a check in a child process with a time limit, a few file names, and
 // a window for a plug-in's editor to open in. PlatformPosix.cpp implements it with dlopen and
-// posix_spawn, PlatformWin32.cpp with LoadLibrary, CreateProcess and a top-level window of USER32.
+// posix_spawn, HostWindowsX11.cpp its windows with Xlib (HostWindowsNone.cpp where the validator
+// is built without X11), PlatformWin32.cpp with LoadLibrary, CreateProcess and a top-level window
+// of USER32.
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,10 +42,13 @@ std::string temporaryFile(const std::string& stem);
 void removeFile(const std::string& path);
 
 // Host windows: a top-level window of the validator's own that a plug-in's editor opens in as the
-// child of a host's window. Its native handle (an HWND on Windows) is the parent that effEditOpen
-// gets. Platforms whose plug-ins have no window-system editor that the validator can open have
-// none (POSIX: Lumivane's headless editor table stands in there).
+// child of a host's window. Its native handle (an HWND on Windows, an X11 window id on Linux) is
+// the parent that effEditOpen gets. On Linux there are host windows while an X display can be
+// opened (DISPLAY names it); without one, Lumivane's headless editor table stands in.
 bool hasHostWindows();
+// What the host windows are ("X11 display :99", "USER32"), or why there are none ("DISPLAY is
+// not set"), for the report.
+std::string hostWindowSystem();
 // A visible host window whose client area is `width` by `height` pixels, or null with the
 // system's reason in `error`.
 void* openHostWindow(int width, int height, std::string& error);
@@ -54,5 +59,10 @@ void closeHostWindow(void* window);
 // The host's message loop for `milliseconds`: dispatches the thread's window messages as they
 // come and calls `idle` every `idleMilliseconds`, as a host's editor timer does.
 void pumpMessages(int milliseconds, int idleMilliseconds, const std::function<void()>& idle);
+// The errors the window system answered the validator's own requests with since the last call
+// ("an X error, BadWindow (invalid Window parameter) in X_QueryTree on 0x200001"), or an empty
+// text. A plug-in that destroys or damages the host's window causes them; they never end the
+// validator.
+std::string takeHostWindowErrors();
 
 }  // namespace platform

@@ -1,4 +1,5 @@
-// The validator's platform functions for Linux and other POSIX systems.
+// The validator's platform functions for Linux and other POSIX systems, but for its host windows
+// (HostWindowsX11.cpp, HostWindowsNone.cpp).
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -111,20 +112,5 @@ std::string temporaryFile(const std::string& stem) {
 }
 
 void removeFile(const std::string& path) { unlink(path.c_str()); }
-
-// The validator opens no X11 windows: Lumivane's editor is reached through its headless table
-// here, and a Linux host's effEditOpen of Lumivane answers 0.
-bool hasHostWindows() { return false; }
-
-void* openHostWindow(int, int, std::string& error) {
-  error = "the validator makes no host windows on this platform";
-  return nullptr;
-}
-
-bool hasChildWindow(void*) { return false; }
-
-void closeHostWindow(void*) {}
-
-void pumpMessages(int, int, const std::function<void()>&) {}
 
 }  // namespace platform

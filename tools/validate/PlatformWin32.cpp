@@ -324,6 +324,8 @@ void dispatchWaitingMessages() {
 
 bool hasHostWindows() { return true; }
 
+std::string hostWindowSystem() { return "USER32"; }
+
 void* openHostWindow(int width, int height, std::string& error) {
   if (!registerHostWindowClass()) {
     error = "the host window class could not be registered: " + systemMessage(GetLastError());
@@ -373,5 +375,8 @@ void pumpMessages(int milliseconds, int idleMilliseconds, const std::function<vo
     MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(wait.count()) + 1, QS_ALLINPUT);
   }
 }
+
+// USER32 reports no errors of the validator's window calls asynchronously: the calls answer them.
+std::string takeHostWindowErrors() { return ""; }
 
 }  // namespace platform

@@ -37,11 +37,24 @@ std::string WindowEditorDriver::open() {
   std::string error;
   window = platform::openHostWindow(width, height, error);
   if (!window) return error;
+  platform::takeHostWindowErrors();
   // Plug-ins differ in what effEditOpen answers; the window the editor makes is what counts.
   VstIntPtr answered = effect.dispatch(effEditOpen, 0, 0, window);
-  editorOpen = answered != 0 || platform::hasChildWindow(window);
+  bool appeared = platform::hasChildWindow(window);
+  std::string errors = platform::takeHostWindowErrors();
+  // An editor may send its window to the display only in its first idle turns.
+  for (int turn = 0; answered != 0 && !appeared && errors.empty() && turn < kTurnsToAppear;
+       ++turn) {
+    idle();
+    appeared = platform::hasChildWindow(window);
+    errors = platform::takeHostWindowErrors();
+  }
+  editorOpen = answered != 0 || appeared;
+  if (!errors.empty())
+    return "the host window met errors after effEditOpen (" + errors +
+           "): the editor damaged the host's window";
   if (!editorOpen) return "effEditOpen answered 0 and made no window in the host's window";
-  if (!platform::hasChildWindow(window))
+  if (!appeared)
     return "effEditOpen answered " + std::to_string(answered) +
            " but made no window in the host's window";
   return "";
@@ -55,15 +68,22 @@ void WindowEditorDriver::idle() {
 std::string WindowEditorDriver::close() {
   effect.dispatch(effEditClose);
   editorOpen = false;
-  // The messages that the closing sent are handled before the host window is looked at.
-  platform::pumpMessages(kIdleMilliseconds, kIdleMilliseconds, [] {});
-  bool left = platform::hasChildWindow(window);
+  // The requests that the closing sent are handled before the host window is looked at.
+  bool left = true;
+  for (int turn = 0; left && turn <= kTurnsToAppear; ++turn) {
+    platform::pumpMessages(kIdleMilliseconds, kIdleMilliseconds, [] {});
+    left = platform::hasChildWindow(window);
+  }
   closeWindow();
+  std::string errors = platform::takeHostWindowErrors();
+  if (!errors.empty())
+    return "the host window met errors while the editor was open or closing (" + errors +
+           "): the editor damaged the host's window";
   return left ? "the editor's window is still in the host's window after effEditClose" : "";
 }
 
 std::string WindowEditorDriver::manner() const {
-  return "in a host window, its messages pumped and effEditIdle every " +
+  return "in a host window (" + platform::hostWindowSystem() + "), effEditIdle every " +
          std::to_string(kIdleMilliseconds) + " ms";
 }
 
