@@ -1,12 +1,18 @@
 // The validator, run as CI runs it: the built lumivane-validate against Lumivane, against a tiny
 // working plug-in, and against the same plug-in told to fail in one chosen way (gain_plugin.cpp),
-// judged by its report and exit status.
+// judged by its report and exit status. The editor checks run in real X11 windows on a display of
+// the test's own, against Lumivane and against a tiny editor told to fail (x11_editor_plugin.cpp).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,9 +27,16 @@ class Validator : public ::testing::Test {
     char pattern[] = "/tmp/lumivane-validate-test-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     directory = pattern;
+    const char* display = std::getenv("DISPLAY");
+    hadDisplay = display != nullptr;
+    if (display) givenDisplay = display;
   }
   void TearDown() override {
     unsetenv("LUMIVANE_FAULT");
+    if (hadDisplay)
+      setenv("DISPLAY", givenDisplay.c_str(), 1);
+    else
+      unsetenv("DISPLAY");
     std::system(("rm -rf '" + directory + "'").c_str());
   }
 
@@ -45,7 +58,10 @@ class Validator : public ::testing::Test {
   }
 
   std::string gain = LUMIVANE_GAIN_PLUGIN;
+  std::string x11Editor = LUMIVANE_X11_EDITOR_PLUGIN;  // empty where built without X11
   std::string directory;
+  bool hadDisplay = false;
+  std::string givenDisplay;
 };
 
 std::vector<std::string> checkNames(const std::string& list) {
@@ -73,6 +89,8 @@ void expectLine(const ToolRun& run, const std::string& check, const std::string&
 }
 
 TEST_F(Validator, LumivanePassesEveryCheck) {
+  // Without a display the editor checks reach Lumivane's editor through its headless table.
+  unsetenv("DISPLAY");
   ToolRun list = validate("--list");
   ASSERT_EQ(list.exitCode, 0);
   std::vector<std::string> names = checkNames(list.out);
@@ -261,6 +279,172 @@ TEST_F(Validator, HelpTellsTheExitStatusesAndListNamesEveryCheckOnce) {
        {"open-close-cycles", "absurd-sample-rates", "block-sizes", "opcode-fuzz-null-pointers",
         "editor-cycles-during-audio", "state-round-trip"})
     EXPECT_TRUE(std::binary_search(names.begin(), names.end(), name)) << name;
+}
+
+// --- The editor checks with and without a display -----------------------------------------------
+
+// An X display for the validator's host windows: an Xvfb of the test's own where Xvfb is
+// installed (the windows show on no one's screen, and the test needs no display around it), else
+// the one DISPLAY names; none without either.
+class TestDisplay {
+ public:
+  TestDisplay() {
+    if (!startServer()) {
+      const char* given = std::getenv("DISPLAY");
+      if (given && *given) displayName = given;
+    }
+  }
+  ~TestDisplay() {
+    if (server <= 0) return;
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+  }
+  TestDisplay(const TestDisplay&) = delete;
+  TestDisplay& operator=(const TestDisplay&) = delete;
+
+  // ":5", or empty when there is no display.
+  const std::string& name() const { return displayName; }
+
+ private:
+  // Xvfb on the first free display number, which it writes to a pipe once it takes connections.
+  bool startServer() {
+    int ready[2];
+    if (pipe(ready) != 0) return false;
+    server = fork();
+    if (server == 0) {
+      close(ready[0]);
+      int nothing = open("/dev/null", O_RDWR);
+      dup2(nothing, 0);
+      dup2(nothing, 1);
+      dup2(nothing, 2);
+      const std::string fd = std::to_string(ready[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+             "tcp", "-noreset", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(ready[1]);
+    std::string number;
+    char c = 0;
+    while (server > 0 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    close(ready[0]);
+    if (server > 0 && !number.empty()) {
+      displayName = ":" + number;
+      return true;
+    }
+    if (server > 0) waitpid(server, nullptr, 0);
+    server = -1;
+    return false;
+  }
+
+  pid_t server = -1;
+  std::string displayName;
+};
+
+// The editor checks in real X11 windows: skipped without a display (and failed instead where
+// LUMIVANE_REQUIRE_DISPLAY is set), and where the tree is built without X11.
+class ValidatorWithDisplay : public Validator {
+ protected:
+  void SetUp() override {
+    Validator::SetUp();
+    if (HasFatalFailure()) return;
+    if (x11Editor.empty()) GTEST_SKIP() << "built without X11";
+    display = std::make_unique<TestDisplay>();
+    if (display->name().empty()) {
+      ASSERT_EQ(std::getenv("LUMIVANE_REQUIRE_DISPLAY"), nullptr) << "no X display";
+      GTEST_SKIP() << "no X display: neither Xvfb nor DISPLAY";
+    }
+    setenv("DISPLAY", display->name().c_str(), 1);
+  }
+  void TearDown() override {
+    Validator::TearDown();
+    display.reset();
+  }
+
+  std::string windowManner() const {
+    return "(in a host window (X11 display " + display->name() + "), effEditIdle every 20 ms)";
+  }
+
+  std::unique_ptr<TestDisplay> display;
+};
+
+TEST_F(ValidatorWithDisplay, LumivanePassesTheEditorChecksInRealX11Windows) {
+  ToolRun run = validate("--seed 7 --check editor-cycles --check editor-cycles-during-audio '" +
+                         std::string(LUMIVANE_PLUGIN_PATH) + "'");
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  expectLine(run, "editor-cycles", "PASS",
+             "20 cycles of open, idle with parameter changes, and close " + windowManner());
+  expectLine(run, "editor-cycles-during-audio", "PASS",
+             windowManner() + ", with audio running on another thread");
+  EXPECT_EQ(run.out.find("headless"), std::string::npos) << run.out;
+}
+
+struct EditorFault {
+  const char* fault;
+  const char* status;
+  std::string message;
+  bool crashes = false;
+};
+
+TEST_F(ValidatorWithDisplay, EditorsThatMisbehaveInTheirWindowsFailTheEditorChecks) {
+  const EditorFault faults[] = {
+      {"", "PASS", "20 cycles of open, idle with parameter changes, and close (in a host window"},
+      {"editor-without-window", "FAIL",
+       "effEditOpen answered 1 but made no window in the host's window in cycle 1 of 20"},
+      {"editor-window-left-behind", "FAIL",
+       "the editor's window is still in the host's window after effEditClose in cycle 1 of 20"},
+      {"destroys-host-window", "FAIL",
+       "the host window met errors after effEditOpen (an X error, BadWindow (invalid Window "
+       "parameter) in X_QueryTree on 0x"},
+      {"crash-on-editor-open", "FAIL", "cycle 1 of 20: opening the editor", true},
+  };
+  for (const EditorFault& fault : faults) {
+    SCOPED_TRACE(fault.fault);
+    setenv("LUMIVANE_FAULT", fault.fault, 1);
+    ToolRun run = validate("--seed 7 --check editor-cycles '" + x11Editor + "'");
+    EXPECT_EQ(run.exitCode, std::string(fault.status) == "PASS" ? 0 : 1) << run.out;
+    if (fault.crashes)
+      expectCrashLine(run, "editor-cycles", fault.message);
+    else
+      expectLine(run, "editor-cycles", fault.status, fault.message);
+  }
+}
+
+// A display number no server runs: no socket of that number is in the folder where X servers
+// keep theirs.
+std::string absentDisplay() {
+  for (int number = 4093;; ++number) {
+    struct stat info;
+    if (stat(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), &info) != 0)
+      return ":" + std::to_string(number);
+  }
+}
+
+TEST_F(Validator, WithoutADisplayLumivaneRunsHeadlessAndOtherEditorsAreSkipped) {
+  if (x11Editor.empty()) GTEST_SKIP() << "built without X11";
+  const std::string unopened = absentDisplay();
+  const std::pair<std::string, std::string> displays[] = {
+      {"", "DISPLAY is not set"},
+      {unopened, "the X display " + unopened + " could not be opened"},
+  };
+  for (const auto& [display, reason] : displays) {
+    SCOPED_TRACE(reason);
+    if (display.empty())
+      unsetenv("DISPLAY");
+    else
+      setenv("DISPLAY", display.c_str(), 1);
+    ToolRun other = validate("--check editor-cycles '" + x11Editor + "'");
+    EXPECT_EQ(other.exitCode, 0) << other.out;
+    expectLine(other, "editor-cycles", "SKIP",
+               "no host windows (" + reason + ") and no headless editor (LumivaneHeadlessEditor)");
+    ToolRun lumivane =
+        validate("--check editor-cycles '" + std::string(LUMIVANE_PLUGIN_PATH) + "'");
+    EXPECT_EQ(lumivane.exitCode, 0) << lumivane.out;
+    expectLine(lumivane, "editor-cycles", "PASS", "(headless)");
+    EXPECT_NE(lumivane.out.find("note: no host windows (" + reason +
+                                "): the editor is reached through its headless table"),
+              std::string::npos)
+        << lumivane.out;
+  }
 }
 
 }  // namespace
