@@ -8,13 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <windows.h>
 
-#include <cmath>
-#include <vector>
-
-#include "editor/CGoniometer.h"
-#include "editor/LumivaneEditor.h"
-#include "effect/Lumivane.h"
-#include "gui/controls/CVuMeter.h"
+#include "bench/EditorBenchSupport.h"
 
 namespace {
 
@@ -23,20 +17,8 @@ const char kHostClassName[] = "LumivaneBenchHost";
 constexpr int kHostLeft = 120;
 constexpr int kHostTop = 80;
 
-VstIntPtr VSTCALLBACK benchHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
-  return opcode == audioMasterVersion ? kVstVersion : 0;
-}
-
-// One block of a wide stereo signal through the effect, leaving 512 points in the goniometer.
-void feedBlock(Lumivane& effect) {
-  std::vector<float> input(512), left(512), right(512);
-  for (std::size_t i = 0; i < input.size(); ++i) {
-    input[i] = 0.6f * std::sin(0.021f * static_cast<float>(i));
-  }
-  float* inputs[] = {input.data()};
-  float* outputs[] = {left.data(), right.data()};
-  for (int block = 0; block < 4; ++block) effect.processReplacing(inputs, outputs, 512);
-}
+using editor_bench::benchHost;
+using editor_bench::feedBlock;
 
 void dispatchWaitingMessages() {
   MSG message;
@@ -100,27 +82,20 @@ void dispatchPendingPaint() {
   if (PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&message);
 }
 
-void editorIdleWithFallingMeters(benchmark::State& state) {
+void editorIdleWithFallingMeters(benchmark::State& state, bool movingTrace) {
   Lumivane effect(benchHost);
   OpenEditor window(effect);
   if (!window.isOpen()) return state.SkipWithError("the editor did not open");
-  feedBlock(effect);
-  const EditorControls& controls = *static_cast<LumivaneEditor*>(effect.getEditor())->getControls();
-  gui::CVuMeter* meters[] = {controls.leftPeakMeter, controls.rightPeakMeter,
-                             controls.correlationMeter};
+  editor_bench::FallingMeters meters(effect, movingTrace);
   for (auto _ : state) {
     state.PauseTiming();
-    // Each meter shows full and falls a step at this idle.
-    for (gui::CVuMeter* meter : meters) {
-      meter->setValue(0.2f);
-      meter->setOldValue(1.0f);
-    }
+    meters.prepareIdle();
     state.ResumeTiming();
     dispatchPendingPaint();
     effect.dispatcher(effEditIdle, 0, 0, nullptr, 0.0f);
     GdiFlush();
   }
-  state.counters["goniometer_points"] = controls.goniometer->countMarked();
+  meters.report(state);
 }
 
 void editorFullRepaint(benchmark::State& state) {
@@ -136,7 +111,8 @@ void editorFullRepaint(benchmark::State& state) {
   }
 }
 
-BENCHMARK(editorIdleWithFallingMeters)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(editorIdleWithFallingMeters, stillTrace, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(editorIdleWithFallingMeters, movingTrace, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(editorFullRepaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,30 +6,13 @@
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdint>
-#include <vector>
 
-#include "editor/CGoniometer.h"
-#include "editor/LumivaneEditor.h"
-#include "effect/Lumivane.h"
-#include "gui/controls/CVuMeter.h"
+#include "bench/EditorBenchSupport.h"
 
 namespace {
 
-VstIntPtr VSTCALLBACK benchHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
-  return opcode == audioMasterVersion ? kVstVersion : 0;
-}
-
-// One block of a wide stereo signal through the effect, leaving 512 points in the goniometer.
-void feedBlock(Lumivane& effect) {
-  std::vector<float> input(512), left(512), right(512);
-  for (std::size_t i = 0; i < input.size(); ++i)
-    input[i] = 0.6f * std::sin(0.021f * static_cast<float>(i));
-  float* inputs[] = {input.data()};
-  float* outputs[] = {left.data(), right.data()};
-  for (int block = 0; block < 4; ++block) effect.processReplacing(inputs, outputs, 512);
-}
+using editor_bench::benchHost;
 
 // The host's connection, open for the whole program: a server resets itself when its last
 // client leaves, and refuses connections while it does.
@@ -72,41 +55,46 @@ class X11EditorHost {
   bool opened = false;
 };
 
-void editorIdleWithFallingMetersX11(benchmark::State& state) {
+void editorIdleWithFallingMetersX11(benchmark::State& state, bool movingTrace) {
   Lumivane effect(benchHost);
-  X11EditorHost host(effect);
-  if (!host.isOpen()) return state.SkipWithError("no X display, or the editor did not open");
-  feedBlock(effect);
-  const EditorControls& controls = *static_cast<LumivaneEditor*>(effect.getEditor())->getControls();
-  gui::CVuMeter* meters[] = {controls.leftPeakMeter, controls.rightPeakMeter,
-                             controls.correlationMeter};
+  X11EditorHost window(effect);
+  if (!window.isOpen()) return state.SkipWithError("no X display, or the editor did not open");
+  editor_bench::FallingMeters meters(effect, movingTrace);
   for (auto _ : state) {
     state.PauseTiming();
-    // Each meter shows full and falls a step at this idle.
-    for (gui::CVuMeter* meter : meters) {
-      meter->setValue(0.2f);
-      meter->setOldValue(1.0f);
-    }
+    meters.prepareIdle();
     state.ResumeTiming();
-    host.idle();
+    window.idle();
   }
-  state.counters["goniometer_points"] = controls.goniometer->countMarked();
+  meters.report(state);
+}
+
+// The idle a host pays between blocks when no audio runs: the goniometer, which asks for a redraw
+// at every idle, finds no cell changed, and nothing else is dirty.
+void editorIdleWithoutAudioX11(benchmark::State& state) {
+  Lumivane effect(benchHost);
+  X11EditorHost window(effect);
+  if (!window.isOpen()) return state.SkipWithError("no X display, or the editor did not open");
+  window.idle();
+  for (auto _ : state) window.idle();
 }
 
 void editorIdleWithNothingToDrawX11(benchmark::State& state) {
   Lumivane effect(benchHost);
-  X11EditorHost host(effect);
-  if (!host.isOpen()) return state.SkipWithError("no X display, or the editor did not open");
+  X11EditorHost window(effect);
+  if (!window.isOpen()) return state.SkipWithError("no X display, or the editor did not open");
   // The goniometer's control base counts it as dirty for good (CGoniometer.h); cleared here the
   // way the base would clear it, the editor has nothing at all to draw.
   gui::CControl* goniometer =
       static_cast<LumivaneEditor*>(effect.getEditor())->getControls()->goniometer;
   goniometer->gui::CControl::setDirty(false);
-  host.idle();
-  for (auto _ : state) host.idle();
+  window.idle();
+  for (auto _ : state) window.idle();
 }
 
-BENCHMARK(editorIdleWithFallingMetersX11)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(editorIdleWithFallingMetersX11, stillTrace, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(editorIdleWithFallingMetersX11, movingTrace, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(editorIdleWithoutAudioX11)->Unit(benchmark::kMicrosecond);
 BENCHMARK(editorIdleWithNothingToDrawX11)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
