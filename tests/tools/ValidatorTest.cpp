@@ -32,7 +32,9 @@ class Validator : public ::testing::Test {
     if (display) givenDisplay = display;
   }
   void TearDown() override {
-    unsetenv("LUMIVANE_FAULT");
+    for (const char* variable :
+         {"LUMIVANE_FAULT", "LUMIVANE_GAIN_PARAMETERS", "LUMIVANE_GAIN_PROGRAMS"})
+      unsetenv(variable);
     if (hadDisplay)
       setenv("DISPLAY", givenDisplay.c_str(), 1);
     else
@@ -112,7 +114,8 @@ TEST_F(Validator, APluginWithoutAnEditorPassesWithTheEditorChecksSkipped) {
   expectLine(run, "editor-cycles", "SKIP", "the plug-in has no editor");
   expectLine(run, "editor-cycles-during-audio", "SKIP", "the plug-in has no editor");
   expectLine(run, "state-round-trip", "PASS",
-             "1 parameter values and 2 program names saved and loaded");
+             "renamed and given values of their own; the current program and the name and 1 "
+             "parameter value of each of 2 programs saved and loaded into a fresh effect");
 }
 
 // A crash ends the check's process by its signal (11), or, in a sanitizer build, after the
@@ -160,6 +163,68 @@ TEST_F(Validator, EachFaultFailsTheCheckThatMeetsIt) {
       expectLine(run, fault.check, "FAIL", fault.message);
     EXPECT_NE(run.out.find("Summary: 1 passed, 1 failed, 0 skipped of 2 checks"), std::string::npos)
         << run.out;
+  }
+}
+
+// Each value that no host should send crashes the gain plug-in's last parameter (of eight) in
+// turn: whatever the seed, and at the lowest strictness, with the fewest random values, the
+// parameter fuzz gives it that value.
+TEST_F(Validator, TheParameterFuzzGivesEveryParameterEverySpecialValueInEveryRun) {
+  setenv("LUMIVANE_GAIN_PARAMETERS", "8", 1);
+  const std::pair<const char*, const char*> values[] = {
+      {"nan", "nan"},
+      {"inf", "inf"},
+      {"-inf", "-inf"},
+      {"-1", "-1"},
+      {"2", "2"},
+      {"0x1p-149", "1.4013e-45"},
+      {"0x1.fffffep+127", "3.40282e+38"},
+  };
+  for (const auto& [value, shown] : values) {
+    for (const char* seed : {"1", "2"}) {
+      SCOPED_TRACE(std::string(value) + ", seed " + seed);
+      setenv("LUMIVANE_FAULT", (std::string("crash-on-last-parameter-value:") + value).c_str(), 1);
+      ToolRun run = validate("--seed " + std::string(seed) +
+                             " --strictness 1 --check parameter-fuzz-during-audio '" + gain + "'");
+      EXPECT_EQ(run.exitCode, 1);
+      expectCrashLine(run, "parameter-fuzz-during-audio",
+                      "setParameter(7, " + std::string(shown) + ") with audio running");
+    }
+  }
+}
+
+struct StateCase {
+  const char* fault;
+  const char* programs;
+  const char* status;
+  std::string message;
+};
+
+// The state round trip renames programs and sets their values, one after the other, and saves
+// them all as a host does: a plug-in that loses a name or a value on the way fails, and one that
+// names no programs skips, saying why; one without programs has its values alone saved.
+TEST_F(Validator, APluginThatForgetsProgramNamesOrValuesFailsTheStateRoundTrip) {
+  const StateCase cases[] = {
+      {"", "5", "PASS",
+       "renamed and given values of their own; the current program and the name and 1 parameter "
+       "value of each of 5 programs saved and loaded into a fresh effect"},
+      {"ignores-program-name", "2", "FAIL", "effSetProgramName('Saved "},
+      {"forgets-program-names", "2", "FAIL", "when the project is saved, was renamed 'Saved "},
+      {"values-shared-by-programs", "2", "FAIL", "when the project is saved, was set to "},
+      {"unnamed-programs", "2", "SKIP",
+       "the plug-in gives its programs no names: effGetProgramName answers an empty name, also "
+       "after effSetProgramName, and effGetProgramNameIndexed names none"},
+      {"", "0", "PASS",
+       "the plug-in has no programs: 1 parameter value given, saved and loaded into a fresh "
+       "effect"},
+  };
+  for (const StateCase& state : cases) {
+    SCOPED_TRACE(std::string(state.fault) + ", " + state.programs + " programs");
+    setenv("LUMIVANE_GAIN_PROGRAMS", state.programs, 1);
+    setenv("LUMIVANE_FAULT", state.fault, 1);
+    ToolRun run = validate("--seed 7 --check state-round-trip '" + gain + "'");
+    EXPECT_EQ(run.exitCode, std::string(state.status) == "FAIL" ? 1 : 0) << run.out;
+    expectLine(run, "state-round-trip", state.status, state.message);
   }
 }
 

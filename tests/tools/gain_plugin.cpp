@@ -1,9 +1,12 @@
 // A tiny working effect for the command-line tools' tests: two inputs, two outputs, one parameter
-// (Gain, output = input × gain), two named programs, both precisions, no editor. Output channel o
-// is input o modulo the number of inputs, times the gain (silence without inputs). Three
-// environment variables, read when the entry point runs, change its shape:
+// (Gain, output = input × gain), two named programs that each keep their own parameter values,
+// both precisions, no editor. Output channel o is input o modulo the number of inputs, times the
+// gain (silence without inputs). Environment variables, read when the entry point runs, change
+// its shape:
 //   LUMIVANE_GAIN_INPUTS, LUMIVANE_GAIN_OUTPUTS   the numbers of inputs and outputs (0 to 1024)
 //   LUMIVANE_GAIN_TAIL                            the tail it reports to effGetTailSize, in samples
+//   LUMIVANE_GAIN_PARAMETERS                      parameters (1 to 1024): Gain, then spare ones
+//   LUMIVANE_GAIN_PROGRAMS                        programs (0 to 1024): Unity, Quiet, Program 2...
 // and LUMIVANE_FAULT makes it fail in one chosen way, as a careless or damaged plug-in does:
 //   null-dispatcher, null-process-replacing, null-process-double, null-set-parameter,
 //   null-get-parameter      that function of the record is null (its flag still promises it)
@@ -17,6 +20,13 @@
 //   doubled-read-back       getParameter answers twice the value set
 //   automates-unknown-parameter  setParameter tells the host that parameter 5 changed
 //   crash-on-opcode-53      opcode 53 with a null pointer crashes (SIGSEGV)
+//   crash-on-last-parameter-value:VALUE  setParameter of the last parameter with VALUE (as strtof
+//                           reads it: nan, inf, -1, 0x1p-149...) crashes (SIGSEGV)
+//   ignores-program-name    effSetProgramName changes nothing
+//   forgets-program-names   a program gets its first name back when another one is chosen
+//   values-shared-by-programs  the parameters have one value for all programs
+//   unnamed-programs        the programs have no names, and effSetProgramName changes nothing
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <csignal>
@@ -24,7 +34,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "host/VstInterface.h"
 
@@ -34,12 +46,23 @@ struct GainEffect {
   AEffect record{};
   audioMasterCallback host = nullptr;
   std::string fault;
-  // Set on the host's threads while its audio thread processes.
-  std::atomic<float> gain{1.0f};
+  // The parameter value that crashes the last parameter's setParameter, with the fault for it.
+  bool crashOnValue = false;
+  float crashValue = 0.0f;
+  // Set on the host's threads while its audio thread processes: the current program and each
+  // program's values (one program's worth where there are none).
+  std::atomic<int> program{0};
+  bool sharedValues = false;  // the fault values-shared-by-programs
+  std::unique_ptr<std::atomic<float>[]> values;
   std::atomic<float> sampleRate{44100.0f};
-  int program = 0;
   VstIntPtr tailSamples = 0;
-  char programNames[2][kVstMaxProgNameLen] = {"Unity", "Quiet"};
+  std::vector<std::string> programNames;
+
+  std::atomic<float>& value(int program, VstInt32 index) {
+    if (sharedValues) program = 0;
+    return values[program * record.numParams + index];
+  }
+  std::atomic<float>& value(VstInt32 index) { return value(program.load(), index); }
 };
 
 GainEffect* effectOf(AEffect* record) { return static_cast<GainEffect*>(record->object); }
@@ -54,25 +77,37 @@ void copyText(void* ptr, const char* text) {
   if (ptr) std::snprintf(static_cast<char*>(ptr), 24, "%s", text);
 }
 
+std::string firstName(int program) {
+  if (program == 0) return "Unity";
+  if (program == 1) return "Quiet";
+  return "Program " + std::to_string(program);
+}
+
 VstIntPtr programRequest(GainEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
                          void* ptr) {
+  const int count = effect->record.numPrograms;
+  const int current = effect->program.load();
   switch (opcode) {
     case effSetProgram:
-      if (value >= 0 && value < 2) effect->program = static_cast<int>(value);
+      if (value < 0 || value >= count) return 0;
+      if (effect->fault == "forgets-program-names")
+        effect->programNames[current] = firstName(current);
+      effect->program.store(static_cast<int>(value));
       return 0;
     case effGetProgram:
-      return effect->program;
+      return current;
     case effSetProgramName:
-      if (ptr)
-        std::snprintf(effect->programNames[effect->program], kVstMaxProgNameLen, "%s",
-                      static_cast<char*>(ptr));
+      if (ptr && count > 0 && effect->fault != "ignores-program-name" &&
+          effect->fault != "unnamed-programs")
+        effect->programNames[current] =
+            std::string(static_cast<char*>(ptr), strnlen(static_cast<char*>(ptr), 23));
       return 0;
     case effGetProgramName:
-      copyText(ptr, effect->programNames[effect->program]);
+      copyText(ptr, count > 0 ? effect->programNames[current].c_str() : "");
       return 0;
     case effGetProgramNameIndexed:
-      if (index < 0 || index > 1) return 0;
-      copyText(ptr, effect->programNames[index]);
+      if (index < 0 || index >= count) return 0;
+      copyText(ptr, effect->programNames[index].c_str());
       return 1;
     default:
       return 0;
@@ -80,14 +115,17 @@ VstIntPtr programRequest(GainEffect* effect, VstInt32 opcode, VstInt32 index, Vs
 }
 
 VstIntPtr parameterText(GainEffect* effect, VstInt32 opcode, VstInt32 index, void* ptr) {
-  if (!ptr || index != 0) return 0;
-  if (opcode == effGetParamName && effect->fault == "unterminated-name") {
+  if (!ptr || index < 0 || index >= effect->record.numParams) return 0;
+  if (opcode == effGetParamName && effect->fault == "unterminated-name" && index == 0) {
     std::memset(ptr, 'G', 100);
     return 0;
   }
   char display[24];
-  std::snprintf(display, sizeof display, "%.2f", static_cast<double>(effect->gain.load()));
-  copyText(ptr, opcode == effGetParamName ? "Gain" : opcode == effGetParamLabel ? "x" : display);
+  std::snprintf(display, sizeof display, "%.2f", static_cast<double>(effect->value(index).load()));
+  const std::string name = index == 0 ? "Gain" : "Spare " + std::to_string(index);
+  copyText(ptr, opcode == effGetParamName    ? name.c_str()
+                : opcode == effGetParamLabel ? "x"
+                                             : display);
   return 0;
 }
 
@@ -135,7 +173,7 @@ VstIntPtr VSTCALLBACK dispatch(AEffect* record, VstInt32 opcode, VstInt32 index,
 float outputSample(GainEffect* effect, double input) {
   if (effect->fault == "subnormal-output") return 1e-40f;
   if (effect->fault == "nan-above-192k" && effect->sampleRate.load() > 192000.0f) return NAN;
-  return static_cast<float>(input * effect->gain.load());
+  return static_cast<float>(input * effect->value(0).load());
 }
 
 template <typename Sample>
@@ -161,18 +199,27 @@ void VSTCALLBACK processDoubles(AEffect* record, double** inputs, double** outpu
   processBlock(record, inputs, outputs, frames);
 }
 
+bool isCrashValue(const GainEffect* effect, VstInt32 index, float value) {
+  if (!effect->crashOnValue || index != effect->record.numParams - 1) return false;
+  return std::isnan(effect->crashValue) ? std::isnan(value) : value == effect->crashValue;
+}
+
 void VSTCALLBACK setParameter(AEffect* record, VstInt32 index, float value) {
+  GainEffect* effect = effectOf(record);
   if (std::isnan(value) && faultIs(record, "crash-on-nan-parameter")) crash();
+  if (isCrashValue(effect, index, value)) crash();
   if (faultIs(record, "automates-unknown-parameter"))
-    effectOf(record)->host(record, audioMasterAutomate, 5, 0, nullptr, value);
+    effect->host(record, audioMasterAutomate, 5, 0, nullptr, value);
   // A subnormal gain would make subnormal samples: it counts as silence.
   if (std::fpclassify(value) == FP_SUBNORMAL) value = 0.0f;
-  if (index == 0 && value >= 0.0f && value <= 1.0f) effectOf(record)->gain.store(value);
+  if (index >= 0 && index < record->numParams && value >= 0.0f && value <= 1.0f)
+    effect->value(index).store(value);
 }
 
 float VSTCALLBACK getParameter(AEffect* record, VstInt32 index) {
-  if (index != 0) return 0.0f;
-  return effectOf(record)->gain.load() * (faultIs(record, "doubled-read-back") ? 2.0f : 1.0f);
+  if (index < 0 || index >= record->numParams) return 0.0f;
+  return effectOf(record)->value(index).load() *
+         (faultIs(record, "doubled-read-back") ? 2.0f : 1.0f);
 }
 
 // The number in the environment variable, or `otherwise` when it is not set.
@@ -212,8 +259,22 @@ extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMa
   record.getParameter = getParameter;
   record.processReplacing = processFloats;
   record.processDoubleReplacing = processDoubles;
-  record.numPrograms = 2;
-  record.numParams = 1;
+  record.numPrograms = static_cast<VstInt32>(
+      std::clamp(numberFromEnvironment("LUMIVANE_GAIN_PROGRAMS", 2), 0ll, 1024ll));
+  record.numParams = static_cast<VstInt32>(
+      std::clamp(numberFromEnvironment("LUMIVANE_GAIN_PARAMETERS", 1), 1ll, 1024ll));
+  const int valueCount = std::max(record.numPrograms, 1) * record.numParams;
+  effect->sharedValues = effect->fault == "values-shared-by-programs";
+  effect->values = std::make_unique<std::atomic<float>[]>(valueCount);
+  for (int i = 0; i < valueCount; ++i) effect->values[i].store(1.0f);
+  effect->programNames.clear();
+  for (int program = 0; program < record.numPrograms; ++program)
+    effect->programNames.push_back(effect->fault == "unnamed-programs" ? "" : firstName(program));
+  const std::string crashPrefix = "crash-on-last-parameter-value:";
+  if (effect->fault.rfind(crashPrefix, 0) == 0) {
+    effect->crashOnValue = true;
+    effect->crashValue = std::strtof(effect->fault.c_str() + crashPrefix.size(), nullptr);
+  }
   record.numInputs = static_cast<VstInt32>(numberFromEnvironment("LUMIVANE_GAIN_INPUTS", 2));
   record.numOutputs = static_cast<VstInt32>(numberFromEnvironment("LUMIVANE_GAIN_OUTPUTS", 2));
   effect->tailSamples = static_cast<VstIntPtr>(numberFromEnvironment("LUMIVANE_GAIN_TAIL", 0));

@@ -24,7 +24,8 @@ const std::vector<CheckDefinition>& allChecks() {
       {"parameter-sweep", "each parameter through its range, read back and displayed",
        checkParameterSweep},
       {"parameter-fuzz-during-audio",
-       "NaN, infinite, out-of-range and valid values while audio runs",
+       "NaN, infinities, -1, 2, a subnormal and the largest float to every parameter, and random "
+       "values, while audio runs",
        checkParameterFuzzDuringAudio},
       {"parameter-indices-out-of-range", "parameter calls with indices the plug-in does not have",
        checkParameterIndicesOutOfRange},

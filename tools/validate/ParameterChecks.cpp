@@ -1,5 +1,7 @@
-// Parameters swept, set to values no host should send while audio runs, and set by indices the
-// plug-in does not have; programs switched while audio runs.
+// Parameters swept, set to values no host should send while audio runs (each special value to
+// every parameter, and random ones), and set by indices the plug-in does not have; programs
+// switched while audio runs.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -21,9 +23,18 @@ namespace {
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 256;
 
-// Values hosts and damaged preset files deliver although the interface says 0 to 1, and
-// subnormal ones, which lie inside 0 to 1 but turn a plain product with the signal into
-// subnormal output samples.
+// Values hosts and damaged preset files deliver although the interface says 0 to 1, and a
+// subnormal one, which lies inside 0 to 1 but turns a plain product with the signal into
+// subnormal output samples: every parameter gets each of them in every run.
+const float kSpecialValues[] = {std::numeric_limits<float>::quiet_NaN(),
+                                std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity(),
+                                -1.0f,
+                                2.0f,
+                                std::numeric_limits<float>::denorm_min(),
+                                std::numeric_limits<float>::max()};
+
+// More of the kind, given at random on top of them.
 const float kHostileValues[] = {std::numeric_limits<float>::quiet_NaN(),
                                 std::numeric_limits<float>::infinity(),
                                 -std::numeric_limits<float>::infinity(),
@@ -33,7 +44,9 @@ const float kHostileValues[] = {std::numeric_limits<float>::quiet_NaN(),
                                 -1e30f,
                                 -0.0f,
                                 std::numeric_limits<float>::denorm_min(),
-                                std::numeric_limits<float>::min() / 4};
+                                std::numeric_limits<float>::min() / 4,
+                                std::numeric_limits<float>::max(),
+                                std::numeric_limits<float>::lowest()};
 
 float hostileValue(CheckContext& context) {
   return kHostileValues[context.between(0, std::size(kHostileValues) - 1)];
@@ -102,22 +115,34 @@ std::string checkParameterSweep(CheckContext& context) {
 std::string checkParameterFuzzDuringAudio(CheckContext& context) {
   EffectInstance effect(context.module());
   requireParameters(effect);
+  struct Call {
+    VstInt32 index;
+    float value;
+  };
+  // Every parameter gets every special value, and random ones as many times as there are rounds,
+  // half of them valid and half hostile, all in a shuffled order.
+  std::vector<Call> calls;
+  for (VstInt32 index = 0; index < effect.parameterCount(); ++index)
+    for (float value : kSpecialValues) calls.push_back({index, value});
+  int rounds = context.scaled(20);
+  for (int round = 0; round < rounds; ++round)
+    for (VstInt32 index = 0; index < effect.parameterCount(); ++index)
+      calls.push_back({index, context.between(0, 1) == 1 ? hostileValue(context)
+                                                         : std::uniform_real_distribution<float>(
+                                                               0.0f, 1.0f)(context.random())});
+  std::shuffle(calls.begin(), calls.end(), context.random());
   effect.start(kRate, kBlock);
   AudioThread audio(effect, effect.precisions().front(), kBlock, kRate);
-  int rounds = context.scaled(20);
   RecentCalls recent;
-  for (int round = 0; round < rounds && !audio.failed(); ++round) {
-    for (VstInt32 index = 0; index < effect.parameterCount() && !audio.failed(); ++index) {
-      float value = context.between(0, 1) == 1
-                        ? hostileValue(context)
-                        : std::uniform_real_distribution<float>(0.0f, 1.0f)(context.random());
-      std::string call = "setParameter(" + std::to_string(index) + ", " + valueText(value) + ")";
-      recent.add(call);
-      context.step(call + " with audio running");
-      effect.setParameter(index, value);
-      expectValueInRange(effect, index, call);
-      audio.waitForWholeBlock();
-    }
+  for (const Call& next : calls) {
+    if (audio.failed()) break;
+    std::string call =
+        "setParameter(" + std::to_string(next.index) + ", " + valueText(next.value) + ")";
+    recent.add(call);
+    context.step(call + " with audio running");
+    effect.setParameter(next.index, next.value);
+    expectValueInRange(effect, next.index, call);
+    audio.waitForWholeBlock();
   }
   // Valid values again: whatever came before, the effect must go on giving sound.
   if (!audio.failed()) {
@@ -127,9 +152,12 @@ std::string checkParameterFuzzDuringAudio(CheckContext& context) {
     audio.waitForWholeBlock();
   }
   stopAudio(audio, recent);
-  return std::to_string(rounds) + " rounds over " + std::to_string(effect.parameterCount()) +
-         " parameters of NaN, infinities, out-of-range, subnormal and valid values with audio "
-         "running on another thread";
+  return std::to_string(effect.parameterCount()) +
+         " parameters, each given NaN, infinity, -infinity, -1, 2, a subnormal number and the "
+         "largest float, and " +
+         std::to_string(rounds) +
+         " random valid or hostile values, in a shuffled order with audio running on another "
+         "thread";
 }
 
 std::string checkParameterIndicesOutOfRange(CheckContext& context) {
