@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
-#include <set>
 #include <string>
 
 #include "editor/EditorLayout.h"
@@ -15,6 +14,7 @@
 #include "tests/windows/HostWindow.h"
 #include "tests/windows/InputDriver.h"
 #include "tests/windows/PluginInstance.h"
+#include "tests/windows/RecordingDropSource.h"
 #include "tests/windows/StubDataObject.h"
 
 namespace {
@@ -25,37 +25,6 @@ constexpr int kHostX = 40;
 constexpr int kHostY = 60;
 // Posted to the host window during a drag: the host closes the editor.
 constexpr UINT kCloseEditorMessage = WM_APP + 1;
-
-// The source side of the drag: it drops when the left button is released and notes every effect
-// the target under the pointer reported.
-class RecordingDropSource final : public IDropSource {
- public:
-  virtual ~RecordingDropSource() = default;
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-    if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDropSource)) {
-      *object = static_cast<IDropSource*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++references); }
-  ULONG STDMETHODCALLTYPE Release() override { return ULONG(--references); }
-  HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD keys) override {
-    if (escape) return DRAGDROP_S_CANCEL;
-    return (keys & MK_LBUTTON) != 0 ? S_OK : DRAGDROP_S_DROP;
-  }
-  HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD effect) override {
-    effects.insert(effect);
-    return DRAGDROP_S_USEDEFAULTCURSORS;
-  }
-
-  std::set<DWORD> effects;
-
- private:
-  long references = 1;
-};
 
 // A drop target that takes nothing: what a second registration on the editor's window offers.
 class RefusingDropTarget final : public IDropTarget {

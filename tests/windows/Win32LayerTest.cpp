@@ -7,15 +7,22 @@
 #include <ole2.h>
 #include <shlobj.h>
 
+#include <atomic>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "gui/CDragContainer.h"
+#include "gui/CFrame.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/win32/Win32DropTarget.h"
 #include "gui/platform/win32/Win32Handles.h"
+#include "tests/windows/GuiObjects.h"
+#include "tests/windows/InputDriver.h"
+#include "tests/windows/RecordingDropSource.h"
 #include "tests/windows/StubDataObject.h"
 
 namespace platform = gui::platform;
@@ -94,13 +101,31 @@ TEST(Win32Platform, TheBlendingLibraryAndTheNtVersionAreFound) {
 
 std::vector<platform::WindowMessage> received;
 bool throwOnPress = false;
+// Paint requests begin a paint and throw before they end it.
+bool throwInPaint = false;
 
-bool recordingProcedure(void*, platform::WindowMessage& message) {
+bool recordingProcedure(void* window, platform::WindowMessage& message) {
   received.push_back(message);
   if (throwOnPress && message.kind == platform::WindowMessageKind::mouseDown) {
     throw std::runtime_error("a view failed");
   }
+  if (throwInPaint && message.kind == platform::WindowMessageKind::paint) {
+    CViewRect rect;
+    platform::beginPaint(window, rect);
+    throw std::runtime_error("a view failed to draw");
+  }
   return message.kind == platform::WindowMessageKind::mouseDown;
+}
+
+// Repaints all of a window now (WM_PAINT sent through UpdateWindow).
+void repaint(HWND window) {
+  InvalidateRect(window, nullptr, FALSE);
+  UpdateWindow(window);
+}
+
+bool hasUpdateRegion(HWND window) {
+  RECT pending{};
+  return GetUpdateRect(window, &pending, FALSE) != FALSE;
 }
 
 // A plain top-level window standing for the host's, with the frame's class registered.
@@ -109,6 +134,7 @@ class FrameWindow : public ::testing::Test {
   FrameWindow() {
     received.clear();
     throwOnPress = false;
+    throwInPaint = false;
     parent = CreateWindowExA(0, "STATIC", "host", WS_POPUP | WS_VISIBLE, 50, 60, 300, 200, nullptr,
                              nullptr, nullptr, nullptr);
     registered = platform::registerWindowClass(&recordingProcedure);
@@ -184,6 +210,24 @@ TEST_F(FrameWindow, AnExceptionInTheProcedureStaysOnOurSideOfWindows) {
   EXPECT_TRUE(IsWindow(hwnd()));
 }
 
+// BeginPaint without its EndPaint would keep a device context of the system's per paint (and
+// the device made for it): the layer ends the paint the procedure left open.
+TEST_F(FrameWindow, APaintCutShortByAnExceptionIsEndedAllTheSame) {
+  open();
+  repaint(hwnd());  // what the system makes on a window's first paint is made now
+  throwInPaint = true;
+  received.clear();
+  const GuiObjects before = GuiObjects::now();
+  for (int i = 0; i < 10; ++i) {
+    repaint(hwnd());
+    EXPECT_FALSE(hasUpdateRegion(hwnd()));
+  }
+  const GuiObjects after = GuiObjects::now();
+  EXPECT_EQ(received.size(), 10u);
+  EXPECT_EQ(after.gdi(), before.gdi()) << after.changesSince(before);
+  EXPECT_TRUE(IsWindow(hwnd()));
+}
+
 TEST_F(FrameWindow, DestroyingTheWindowTellsTheProcedureOnce) {
   open();
   platform::destroyWindow(window);
@@ -202,6 +246,10 @@ class CountingListener : public platform::TextEntryListener {
     char buffer[256];
     finished->getText(buffer, sizeof(buffer));
     texts.push_back(buffer);
+    if (throwOnce) {
+      throwOnce = false;
+      throw std::runtime_error("the field could not take the text");
+    }
     if (destroyOnFinish) {
       finished->destroy();
       entry = nullptr;
@@ -209,6 +257,7 @@ class CountingListener : public platform::TextEntryListener {
   }
   int calls = 0;
   bool destroyOnFinish = true;
+  bool throwOnce = false;
   std::vector<std::string> texts;
   platform::PlatformTextEntry* entry = nullptr;
 };
@@ -312,6 +361,57 @@ TEST_F(EntryBox, LosingTheFocusFinishes) {
   openBox("7");
   SetFocus(parent);
   EXPECT_EQ(listener.calls, 1);
+}
+
+// The box's notifications of losing the focus (EN_KILLFOCUS) that reached its parent.
+int focusLossNotices = 0;
+WNDPROC parentProcedure = nullptr;
+
+LRESULT CALLBACK noticeCountingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && HIWORD(wParam) == EN_KILLFOCUS) ++focusLossNotices;
+  return CallWindowProcA(parentProcedure, window, message, wParam, lParam);
+}
+
+// A listener that fails while an entry finishes: the C++ exception ends inside the box's
+// procedure, the message that set it off returns, the box has had the message once, and it goes
+// on working.
+TEST_F(EntryBox, AnExceptionFromTheListenerStaysOnOurSideOfWindows) {
+  const struct {
+    const char* what;
+    std::function<void(HWND box, HWND parent)> finish;
+    const char* reported;
+  } cases[] = {
+      {"Enter", [](HWND box, HWND) { SendMessageA(box, WM_KEYDOWN, VK_RETURN, 0); }, "250"},
+      {"Escape", [](HWND box, HWND) { SendMessageA(box, WM_KEYDOWN, VK_ESCAPE, 0); }, "0.50"},
+      {"the focus going", [](HWND, HWND parent) { SetFocus(parent); }, "250"},
+  };
+  for (const auto& failing : cases) {
+    listener = CountingListener();
+    listener.destroyOnFinish = false;
+    listener.throwOnce = true;
+    openBox("0.50");
+    focusLossNotices = 0;
+    parentProcedure = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+        hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&noticeCountingProcedure)));
+    SetWindowTextA(box, "250");
+
+    failing.finish(box, parent);
+    EXPECT_THAT(listener.texts, ::testing::ElementsAre(failing.reported)) << failing.what;
+    EXPECT_TRUE(IsWindow(box)) << failing.what;
+    EXPECT_EQ(focusLossNotices, GetFocus() == box ? 0 : 1) << failing.what;
+    // Still subclassed, and still a box: it answers, takes text, and finishes again.
+    EXPECT_EQ(SendMessageA(box, WM_GETDLGCODE, 0, 0), LRESULT(DLGC_WANTALLKEYS)) << failing.what;
+    SetWindowTextA(box, "7");
+    EXPECT_EQ(boxText(), "7") << failing.what;
+    SendMessageA(box, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(listener.calls, 2) << failing.what;
+
+    SetWindowLongPtrA(hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(parentProcedure));
+    listener.entry->destroy();
+    listener.entry = nullptr;
+    platform::destroyWindow(window);
+    window = nullptr;
+  }
 }
 
 TEST_F(EntryBox, DestroyingTheFocusedBoxDoesNotCallTheListener) {
@@ -423,6 +523,95 @@ TEST(Win32DropTarget, HandsTheDragToTheHandlerWithTheDataRead) {
   target->Release();
 }
 
+// A handler that throws from the call named in `failing`, once.
+class FailingHandler : public platform::DropTargetHandler {
+ public:
+  uint32_t dragEnter(platform::DragData*) override {
+    call("enter");
+    return platform::kDropEffectMove;
+  }
+  uint32_t dragOver(uint32_t) override {
+    call("over");
+    return platform::kDropEffectMove;
+  }
+  void dragLeave() override { call("leave"); }
+  uint32_t drop(platform::DragData*, uint32_t) override {
+    call("drop");
+    return platform::kDropEffectMove;
+  }
+  std::string failing;
+
+ private:
+  void call(const std::string& name) {
+    if (name != failing) return;
+    failing.clear();
+    throw std::runtime_error("the view under the drag failed at " + name);
+  }
+};
+
+// Text whose references the drop target takes are counted.
+class CountedTextData final : public StubDataObject {
+ public:
+  ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++held + 1); }
+  ULONG STDMETHODCALLTYPE Release() override { return ULONG(--held + 1); }
+  long held = 0;  // the references beyond the test's own
+
+ protected:
+  std::optional<std::string> contents(CLIPFORMAT format) override {
+    if (format != CF_TEXT) return std::nullopt;
+    return std::string("0.75", 5);
+  }
+};
+
+// A C++ exception from the handler ends in the COM method: it answers E_UNEXPECTED, shows no
+// effect, keeps no reference to the data of a drag that failed to enter or that ended, and the
+// target serves the next drag.
+TEST(Win32DropTarget, AnExceptionFromTheHandlerStaysOnOurSideOfOle) {
+  constexpr DWORD kOffered = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  // The calls of a drag as OLE makes them; the last one fails.
+  const std::vector<std::vector<std::string>> drags = {
+      {"enter"}, {"enter", "over"}, {"enter", "leave"}, {"enter", "over", "drop"}};
+  for (const std::vector<std::string>& drag : drags) {
+    const std::string& failing = drag.back();
+    FailingHandler handler;
+    auto* target = new platform::win32::Win32DropTarget(&handler);
+    CountedTextData data;
+    const auto call = [&](const std::string& name, DWORD* effect) -> HRESULT {
+      if (name == "enter") return target->DragEnter(&data, MK_LBUTTON, POINTL{1, 1}, effect);
+      if (name == "over") return target->DragOver(MK_LBUTTON, POINTL{2, 2}, effect);
+      if (name == "leave") return target->DragLeave();
+      return target->Drop(&data, 0, POINTL{2, 2}, effect);
+    };
+    for (const std::string& name : drag) {
+      handler.failing = name == failing ? failing : "";
+      DWORD effect = kOffered;
+      const HRESULT result = call(name, &effect);
+      if (name != failing) {
+        ASSERT_EQ(result, S_OK) << failing;
+        continue;
+      }
+      EXPECT_EQ(result, E_UNEXPECTED) << failing;
+      if (name != "leave") {
+        EXPECT_EQ(effect, DWORD(DROPEFFECT_NONE)) << failing;
+      }
+    }
+    // A drag that failed to enter, or that ended, holds no reference to its data.
+    if (failing != "over") {
+      EXPECT_EQ(data.held, 0) << failing;
+    }
+
+    // The next drag is served as if nothing had happened.
+    DWORD effect = kOffered;
+    EXPECT_EQ(target->DragEnter(&data, MK_LBUTTON, POINTL{1, 1}, &effect), S_OK) << failing;
+    EXPECT_EQ(effect, DWORD(DROPEFFECT_MOVE)) << failing;
+    effect = kOffered;
+    EXPECT_EQ(target->Drop(&data, 0, POINTL{1, 1}, &effect), S_OK) << failing;
+    EXPECT_EQ(effect, DWORD(DROPEFFECT_MOVE)) << failing;
+    EXPECT_EQ(data.held, 0) << failing;
+    EXPECT_EQ(target->Release(), 0u) << failing;
+  }
+}
+
 // OLE may hold the target after the window was revoked (a drag still in progress): it lives on
 // until its last reference goes and reaches no handler any more.
 TEST(Win32DropTarget, OutlivesItsRevocationAndReachesNothingAfterIt) {
@@ -463,6 +652,239 @@ TEST(Win32DropTarget, RegistrationNeedsOleAndAWindow) {
   platform::revokeDropTarget(window);  // twice is harmless
   DestroyWindow(window);
   platform::uninitializeOle();
+}
+
+// --- A frame in a real window ---------------------------------------------------------------
+
+LRESULT CALLBACK plainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A visible top-level window of a plain class at (x, y) on the screen: presses and OLE's search
+// for the window under the pointer find it as they find a host's window.
+HWND plainWindow(int x, int y, int width, int height) {
+  static const bool registered = [] {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = plainProcedure;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    windowClass.lpszClassName = "Win32LayerTestHost";
+    return RegisterClassA(&windowClass) != 0;
+  }();
+  if (!registered) return nullptr;
+  return CreateWindowExA(0, "Win32LayerTestHost", "host", WS_POPUP | WS_VISIBLE, x, y, width,
+                         height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+// Dispatches this thread's messages until `done` answers true or `milliseconds` have passed;
+// answers `done`'s last answer.
+bool pumpUntil(const std::function<bool()>& done, int milliseconds) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    if (done()) return true;
+    if (GetTickCount() - start >= DWORD(milliseconds)) return false;
+    Sleep(5);
+  }
+}
+
+void pumpFor(int milliseconds) {
+  pumpUntil([] { return false; }, milliseconds);
+}
+
+// A view that notes every drag call it gets: which, where (in its parent's coordinates, here the
+// frame's), and whether the drag was one item of text.
+class DragView : public gui::CView {
+ public:
+  explicit DragView(const CViewRect& size) : gui::CView(size) {}
+
+  struct Call {
+    std::string name;
+    CViewPoint where;
+    bool oneText;
+  };
+
+  void onDragEnter(gui::CDrawContext*, gui::CDragContainer* drag,
+                   const CViewPoint& where) override {
+    note("enter", drag, where);
+  }
+  void onDragMove(gui::CDrawContext*, gui::CDragContainer* drag, const CViewPoint& where) override {
+    note("move", drag, where);
+  }
+  void onDragLeave(gui::CDrawContext*, gui::CDragContainer* drag,
+                   const CViewPoint& where) override {
+    note("leave", drag, where);
+  }
+  bool onDrop(gui::CDrawContext*, gui::CDragContainer* drag, const CViewPoint& where) override {
+    note("drop", drag, where);
+    return true;
+  }
+
+  std::string names() const {
+    std::string text;
+    for (const Call& call : calls) text += call.name + " ";
+    return text;
+  }
+
+  std::vector<Call> calls;
+
+ private:
+  void note(const char* name, gui::CDragContainer* drag, const CViewPoint& where) {
+    const bool oneText = drag != nullptr && drag->getCount() == 1 && drag->getData() != nullptr &&
+                         drag->getData()->hasText();
+    calls.push_back({name, where, oneText});
+  }
+};
+
+// A view that draws nothing, or throws while it draws.
+class FailingView : public gui::CView {
+ public:
+  explicit FailingView(const CViewRect& size) : gui::CView(size) {}
+  void draw(gui::CDrawContext*) override {
+    ++draws;
+    setDirty(false);
+    if (throws) throw std::runtime_error("the view failed to draw");
+  }
+  int draws = 0;
+  bool throws = false;
+};
+
+// A frame without an editor filling a host's window on the screen, as the editor's frame does.
+class FrameOnScreen : public ::testing::Test {
+ protected:
+  static constexpr int kX = 60;
+  static constexpr int kY = 80;
+  static constexpr int kWidth = 300;
+  static constexpr int kHeight = 120;
+
+  FrameOnScreen() {
+    oleInitialized = SUCCEEDED(OleInitialize(nullptr));
+    host = plainWindow(kX, kY, kWidth, kHeight);
+    SetForegroundWindow(host);
+    frame = new gui::CFrame(CViewRect(0, 0, kWidth, kHeight), host, nullptr);
+    pumpFor(100);
+  }
+  ~FrameOnScreen() override {
+    delete frame;
+    DestroyWindow(host);
+    pumpFor(20);
+    if (oleInitialized) OleUninitialize();
+  }
+  HWND frameWindow() const { return static_cast<HWND>(frame->getNativeWindow()); }
+  POINT toScreen(const CViewPoint& point) const {
+    POINT screen{point.x, point.y};
+    ClientToScreen(frameWindow(), &screen);
+    return screen;
+  }
+
+  bool oleInitialized = false;
+  HWND host = nullptr;
+  gui::CFrame* frame = nullptr;
+};
+
+// Text dragged from another window over one of two views, with OLE's DoDragDrop and the pointer
+// moved by real input: the frame's drop target hands the drag to the view under the pointer,
+// which is told of its entry, moves and drop, with the text, at points inside it in the frame's
+// coordinates; the other view is told nothing.
+TEST_F(FrameOnScreen, ADragReachesTheViewUnderThePointerAndNoOther) {
+  ASSERT_NE(frameWindow(), nullptr);
+  DragView* left = new DragView(CViewRect(10, 10, 140, 110));
+  DragView* right = new DragView(CViewRect(160, 10, 290, 110));
+  frame->addView(left);
+  frame->addView(right);
+  // Another application's window below the frame, where the drags start.
+  HWND source = plainWindow(kX + 100, kY + kHeight + 80, 100, 60);
+  ASSERT_NE(source, nullptr);
+  pumpFor(100);
+
+  for (DragView* target : {left, right}) {
+    DragView* other = target == left ? right : left;
+    const char* which = target == left ? "left" : "right";
+    left->calls.clear();
+    right->calls.clear();
+    TextDataObject data("0.75");
+    RecordingDropSource dropSource;
+    RECT sourceRect{};
+    GetWindowRect(source, &sourceRect);
+    const POINT start{(sourceRect.left + sourceRect.right) / 2,
+                      (sourceRect.top + sourceRect.bottom) / 2};
+    const CViewRect& area = target->getViewSize();
+    const POINT over = toScreen(CViewPoint((area.left + area.right) / 2, area.top + 40));
+    // Straight below the view and outside the frame: from there the pointer goes straight up
+    // into the view, past the frame's empty bottom strip, and never over the other view.
+    const POINT below{over.x, toScreen(CViewPoint(0, kHeight)).y + 30};
+    std::atomic<bool> pressed{false};
+    InputDriver driver([&] {
+      InputDriver::moveTo(start.x, start.y);
+      InputDriver::pressLeft();
+      pressed.store(true);
+      InputDriver::pause(150);
+      for (int step = 1; step <= 8; ++step) {
+        InputDriver::moveTo(start.x + (below.x - start.x) * step / 8,
+                            start.y + (below.y - start.y) * step / 8);
+        InputDriver::pause(20);
+      }
+      for (int step = 1; step <= 8; ++step) {
+        InputDriver::moveTo(below.x, below.y + (over.y - below.y) * step / 8);
+        InputDriver::pause(20);
+      }
+      InputDriver::pause(100);
+      InputDriver::moveTo(over.x + 3, over.y + 2);
+      InputDriver::pause(100);
+      InputDriver::releaseLeft();
+    });
+    ASSERT_TRUE(pumpUntil([&] { return pressed.load(); }, 10000)) << which;
+    pumpFor(60);
+    DWORD effect = DROPEFFECT_NONE;
+    const HRESULT result =
+        DoDragDrop(&data, &dropSource, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect);
+    ASSERT_TRUE(pumpUntil([&] { return driver.done(); }, 10000)) << which;
+
+    EXPECT_EQ(result, DRAGDROP_S_DROP) << which;
+    EXPECT_TRUE(data.requestedFormats.count(CF_TEXT)) << which;
+    EXPECT_TRUE(dropSource.effects.count(DROPEFFECT_MOVE)) << which;
+    EXPECT_TRUE(other->calls.empty()) << which << ": the other view got " << other->names();
+    const std::vector<DragView::Call>& calls = target->calls;
+    ASSERT_GE(calls.size(), 4u) << which << ": " << target->names();
+    EXPECT_EQ(calls.front().name, "enter") << which << ": " << target->names();
+    EXPECT_EQ(calls[calls.size() - 2].name, "drop") << which << ": " << target->names();
+    EXPECT_EQ(calls.back().name, "leave") << which << ": " << target->names();
+    for (size_t i = 1; i + 2 < calls.size(); ++i) {
+      EXPECT_EQ(calls[i].name, "move") << which << ": " << target->names();
+    }
+    for (const DragView::Call& call : calls) {
+      EXPECT_TRUE(call.oneText) << which << " " << call.name;
+      EXPECT_TRUE(area.pointInside(call.where))
+          << which << " " << call.name << " at " << call.where.x << ", " << call.where.y;
+    }
+  }
+  DestroyWindow(source);
+}
+
+// A view that throws while the frame paints: the paint the frame began is ended all the same,
+// and the frame paints again afterwards.
+TEST_F(FrameOnScreen, AViewThatThrowsWhileDrawingLeavesNoPaintOpen) {
+  ASSERT_NE(frameWindow(), nullptr);
+  FailingView* view = new FailingView(CViewRect(10, 10, 140, 110));
+  frame->addView(view);
+  repaint(frameWindow());  // the back buffer and what the system makes on first use
+  view->throws = true;
+  const int drawsBefore = view->draws;
+  const GuiObjects before = GuiObjects::now();
+  for (int i = 0; i < 10; ++i) {
+    repaint(frameWindow());
+    EXPECT_FALSE(hasUpdateRegion(frameWindow()));
+  }
+  const GuiObjects after = GuiObjects::now();
+  EXPECT_EQ(view->draws, drawsBefore + 10);
+  EXPECT_EQ(after.gdi(), before.gdi()) << after.changesSince(before);
+  view->throws = false;
+  repaint(frameWindow());
+  EXPECT_EQ(view->draws, drawsBefore + 11);
 }
 
 }  // namespace

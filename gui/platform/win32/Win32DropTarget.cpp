@@ -114,10 +114,13 @@ ULONG STDMETHODCALLTYPE Win32DropTarget::Release() {
   return ULONG(remaining);
 }
 
+// A C++ exception from the handler ends in the method: it answers E_UNEXPECTED and shows no
+// effect, and a drag that failed to enter or that ended holds no data.
+
 HRESULT STDMETHODCALLTYPE Win32DropTarget::DragEnter(IDataObject* data, DWORD, POINTL,
                                                      DWORD* effect) {
   if (effect == nullptr) return E_INVALIDARG;
-  return guarded<HRESULT>(E_UNEXPECTED, [&] {
+  const HRESULT result = guarded<HRESULT>(E_UNEXPECTED, [&] {
     if (handler == nullptr || data == nullptr) {
       *effect = DROPEFFECT_NONE;
       return S_OK;
@@ -126,36 +129,45 @@ HRESULT STDMETHODCALLTYPE Win32DropTarget::DragEnter(IDataObject* data, DWORD, P
     *effect = handler->dragEnter(&dragged);
     return S_OK;
   });
+  if (FAILED(result)) {
+    *effect = DROPEFFECT_NONE;
+    dragged.release();
+  }
+  return result;
 }
 
 HRESULT STDMETHODCALLTYPE Win32DropTarget::DragOver(DWORD, POINTL, DWORD* effect) {
   if (effect == nullptr) return E_INVALIDARG;
-  return guarded<HRESULT>(E_UNEXPECTED, [&] {
+  const HRESULT result = guarded<HRESULT>(E_UNEXPECTED, [&] {
     *effect = handler != nullptr ? handler->dragOver(*effect) : DROPEFFECT_NONE;
     return S_OK;
   });
+  if (FAILED(result)) *effect = DROPEFFECT_NONE;
+  return result;
 }
 
 HRESULT STDMETHODCALLTYPE Win32DropTarget::DragLeave() {
-  return guarded<HRESULT>(E_UNEXPECTED, [&] {
+  const HRESULT result = guarded<HRESULT>(E_UNEXPECTED, [&] {
     if (handler != nullptr) handler->dragLeave();
-    dragged.release();
     return S_OK;
   });
+  dragged.release();
+  return result;
 }
 
-HRESULT STDMETHODCALLTYPE Win32DropTarget::Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) {
+HRESULT STDMETHODCALLTYPE Win32DropTarget::Drop(IDataObject*, DWORD, POINTL, DWORD* effect) {
   if (effect == nullptr) return E_INVALIDARG;
-  return guarded<HRESULT>(E_UNEXPECTED, [&] {
+  const HRESULT result = guarded<HRESULT>(E_UNEXPECTED, [&] {
     if (handler != nullptr) {
       *effect = handler->drop(dragged.holds() ? &dragged : nullptr, *effect);
     } else {
       *effect = DROPEFFECT_NONE;
     }
-    (void)data;
-    dragged.release();
     return S_OK;
   });
+  if (FAILED(result)) *effect = DROPEFFECT_NONE;
+  dragged.release();
+  return result;
 }
 
 }  // namespace win32

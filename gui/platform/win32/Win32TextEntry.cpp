@@ -112,18 +112,22 @@ LRESULT CALLBACK Win32TextEntry::editProcedure(HWND window, UINT message, WPARAM
   auto* entry = reinterpret_cast<Win32TextEntry*>(GetWindowLongPtrA(window, GWLP_USERDATA));
   if (entry == nullptr) return DefWindowProcA(window, message, wParam, lParam);
   const WNDPROC previous = entry->previousProcedure;
-  LRESULT result = 0;
+  Reply reply;
   const bool handled = guarded(false, [&] {
-    result = entry->handle(window, message, wParam, lParam);
+    reply.result = entry->handle(window, message, wParam, lParam, reply);
     return true;
   });
-  // After a C++ exception the message still gets the box's own handling.
-  return handled ? result : CallWindowProcA(previous, window, message, wParam, lParam);
+  if (handled || reply.passedOn) return reply.result;
+  // A C++ exception came before the box's own procedure had the message: it still gets it,
+  // unless the listener destroyed the box before it threw.
+  if (!IsWindow(window)) return 0;
+  return CallWindowProcA(previous, window, message, wParam, lParam);
 }
 
 // Finishing may destroy this object (the listener closes the box): nothing of it is touched
 // afterwards.
-LRESULT Win32TextEntry::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Win32TextEntry::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                               Reply& reply) {
   const WNDPROC previous = previousProcedure;
   switch (message) {
     case WM_GETDLGCODE:
@@ -142,11 +146,12 @@ LRESULT Win32TextEntry::handle(HWND window, UINT message, WPARAM wParam, LPARAM 
       // Enter and Escape act on their key-down; their characters would only make the box beep.
       if (wParam == '\r' || wParam == '\n' || wParam == 27) return 0;
       break;
-    case WM_KILLFOCUS: {
-      const LRESULT result = CallWindowProcA(previous, window, message, wParam, lParam);
+    case WM_KILLFOCUS:
+      // The box lets the focus go first; the listener then finishes, and may destroy it.
+      reply.result = CallWindowProcA(previous, window, message, wParam, lParam);
+      reply.passedOn = true;
       finish();
-      return result;
-    }
+      return reply.result;
     case WM_DESTROY:
       keepText();
       break;

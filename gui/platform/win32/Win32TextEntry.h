@@ -34,8 +34,14 @@ class Win32TextEntry final : public PlatformTextEntry {
  private:
   Win32TextEntry(const TextEntryRequest& request, TextEntryListener* listener);
   ~Win32TextEntry() override;
+  // A message's answer, and whether the box's own procedure has had the message already.
+  struct Reply {
+    LRESULT result = 0;
+    bool passedOn = false;
+  };
+
   static LRESULT CALLBACK editProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Reply& reply);
   void finish();
   void cancel();
   void keepText();
