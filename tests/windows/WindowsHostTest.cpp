@@ -10,11 +10,13 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <thread>
 #include <vector>
 
 #include "editor/EditorLayout.h"
 #include "host/VstInterface.h"
+#include "tests/windows/GuiObjects.h"
 #include "tests/windows/HostWindow.h"
 #include "tests/windows/InputDriver.h"
 #include "tests/windows/PluginInstance.h"
@@ -321,40 +323,78 @@ TEST_F(WindowsHost, AWheelNotchMovesAKnobOneStepAndHostValuesShowAfterTheNextIdl
 
 // --- Opening, closing and the window's life ------------------------------------------------------
 
-BOOL CALLBACK countWindow(HWND window, LPARAM count) {
-  ++*reinterpret_cast<DWORD*>(count);
-  EnumChildWindows(window, countWindow, count);
-  return TRUE;
-}
-
-// GDI objects where GetGuiResources is not implemented (Wine answers 0): handles are slots of a
-// table, taken from the freed ones before the table grows, so the highest slot that a batch of
-// new objects gets rises only when objects were kept, not when they come and go.
-DWORD gdiHighWaterMark() {
-  std::vector<HBRUSH> probes;
-  DWORD highest = 0;
-  for (int i = 0; i < 512; ++i) {
-    HBRUSH brush = CreateSolidBrush(RGB(i, 0, 0));
-    highest = std::max<DWORD>(highest, DWORD(reinterpret_cast<uintptr_t>(brush) & 0xFFFF));
-    probes.push_back(brush);
+// What the leak test counts, shown to see one more of each kind of object an editor makes, or
+// could keep by mistake: the GDI objects of drawing, and the USER objects beyond windows too.
+TEST(LeakMeasure, SeesOneObjectMoreOfEveryKind) {
+  HWND parent = CreateWindowExA(0, "STATIC", "parent", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                nullptr, nullptr);
+  ASSERT_NE(parent, nullptr);
+  struct Kind {
+    const char* name;
+    bool gdi;
+    std::function<void*()> make;
+    std::function<void(void*)> destroy;
+  };
+  const auto deleteObject = [](void* object) { DeleteObject(static_cast<HGDIOBJ>(object)); };
+  const auto destroyWindow = [](void* window) { DestroyWindow(static_cast<HWND>(window)); };
+  const Kind kinds[] = {
+      {"brush", true, []() -> void* { return CreateSolidBrush(RGB(1, 2, 3)); }, deleteObject},
+      {"pen", true, []() -> void* { return CreatePen(PS_SOLID, 1, RGB(1, 2, 3)); }, deleteObject},
+      {"font", true,
+       []() -> void* {
+         return CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+       },
+       deleteObject},
+      {"bitmap", true, []() -> void* { return CreateBitmap(4, 4, 1, 32, nullptr); }, deleteObject},
+      {"region", true, []() -> void* { return CreateRectRgn(0, 0, 4, 4); }, deleteObject},
+      {"memory device context", true, []() -> void* { return CreateCompatibleDC(nullptr); },
+       [](void* device) { DeleteDC(static_cast<HDC>(device)); }},
+      {"top-level window", false,
+       []() -> void* {
+         return CreateWindowExA(0, "STATIC", "top", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                nullptr, nullptr);
+       },
+       destroyWindow},
+      {"child window", false,
+       [parent]() -> void* {
+         return CreateWindowExA(0, "EDIT", "child", WS_CHILD, 0, 0, 10, 10, parent, nullptr,
+                                nullptr, nullptr);
+       },
+       destroyWindow},
+      {"message-only window", false,
+       []() -> void* {
+         return CreateWindowExA(0, "STATIC", "message", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                nullptr, nullptr);
+       },
+       destroyWindow},
+      {"menu", false, []() -> void* { return CreateMenu(); },
+       [](void* menu) { DestroyMenu(static_cast<HMENU>(menu)); }},
+      {"icon", false,
+       []() -> void* {
+         static const BYTE andMask[128] = {}, xorMask[128] = {};
+         return CreateIcon(nullptr, 32, 32, 1, 1, andMask, xorMask);
+       },
+       [](void* icon) { DestroyIcon(static_cast<HICON>(icon)); }},
+  };
+  for (const Kind& kind : kinds) {
+    kind.destroy(kind.make());  // what the system makes once, on first use, is made now
+    const GuiObjects before = GuiObjects::now();
+    void* object = kind.make();
+    ASSERT_NE(object, nullptr) << kind.name;
+    const GuiObjects with = GuiObjects::now();
+    kind.destroy(object);
+    const GuiObjects after = GuiObjects::now();
+    if (kind.gdi) {
+      EXPECT_EQ(with.gdi(), before.gdi() + 1) << kind.name << ": " << with.changesSince(before);
+      EXPECT_EQ(with.user(), before.user()) << kind.name << ": " << with.changesSince(before);
+    } else {
+      EXPECT_EQ(with.user(), before.user() + 1) << kind.name << ": " << with.changesSince(before);
+    }
+    EXPECT_EQ(after.gdi(), before.gdi()) << kind.name << ": " << after.changesSince(before);
+    EXPECT_EQ(after.user(), before.user()) << kind.name << ": " << after.changesSince(before);
   }
-  for (HBRUSH brush : probes) DeleteObject(brush);
-  return highest;
+  DestroyWindow(parent);
 }
-
-// The GDI and USER objects the process holds: GetGuiResources, or where the system does not
-// implement it, the GDI handle table's high-water mark and the windows of this thread.
-struct GuiObjects {
-  GuiObjects() {
-    gdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    user = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
-    if (gdi == 0) gdi = gdiHighWaterMark();
-    if (user == 0)
-      EnumThreadWindows(GetCurrentThreadId(), countWindow, reinterpret_cast<LPARAM>(&user));
-  }
-  DWORD gdi = 0;
-  DWORD user = 0;
-};
 
 TEST_F(WindowsHost, TwoHundredEditorCyclesWhileAudioRunsLeakNothing) {
   PluginInstance plugin(*library);
@@ -380,15 +420,15 @@ TEST_F(WindowsHost, TwoHundredEditorCyclesWhileAudioRunsLeakNothing) {
     pumpMessages(2);
   };
   cycle();
-  const GuiObjects first;
+  const GuiObjects first = GuiObjects::now();
   for (int i = 1; i < 200; ++i) cycle();
-  const GuiObjects last;
+  const GuiObjects last = GuiObjects::now();
   stop.store(true);
   audio.join();
-  std::printf("GDI objects %lu -> %lu, USER objects %lu -> %lu over 200 editor cycles\n", first.gdi,
-              last.gdi, first.user, last.user);
-  EXPECT_LE(last.gdi, first.gdi);
-  EXPECT_LE(last.user, first.user);
+  std::printf("GDI objects %ld -> %ld, USER objects %ld -> %ld over 200 editor cycles (%s)\n",
+              first.gdi(), last.gdi(), first.user(), last.user(), last.changesSince(first).c_str());
+  EXPECT_LE(last.gdi(), first.gdi()) << last.changesSince(first);
+  EXPECT_LE(last.user(), first.user()) << last.changesSince(first);
   EXPECT_EQ(window.editorWindow(), nullptr);
 }
 
@@ -435,15 +475,43 @@ TEST_F(WindowsHost, HostWindowDestroyedBeforeCloseLeavesAnEditorThatClosesAndReo
   plugin.dispatch(effEditClose);
 }
 
+// effEditOpen with something that is no window answers 0 and leaves nothing behind: no window
+// of the editor's class anywhere in the process, no window more at all, and the class is gone.
 TEST_F(WindowsHost, NoWindowOrNotAWindowOpensNothing) {
+  HMODULE module = GetModuleHandleA("Lumivane.dll");
+  ASSERT_NE(module, nullptr);
+  const std::string name = classNameOf(module);
+  HWND destroyed = CreateWindowExA(0, "STATIC", "gone", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                   nullptr, nullptr);
+  ASSERT_NE(destroyed, nullptr);
+  DestroyWindow(destroyed);
+  const struct {
+    const char* what;
+    void* parent;
+  } cases[] = {
+      {"no window", nullptr},
+      {"a number that is no window", reinterpret_cast<void*>(0x4242)},
+      {"a destroyed window", destroyed},
+  };
   PluginInstance plugin(*library);
   EXPECT_EQ(plugin.dispatch(effEditClose), 0);  // never opened
-  EXPECT_EQ(plugin.dispatch(effEditOpen, 0, 0, nullptr), 0);
-  EXPECT_EQ(plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(0x4242)), 0);
+  for (const auto& bad : cases) {
+    const long windowsBefore = countProcessWindows();
+    EXPECT_EQ(plugin.dispatch(effEditOpen, 0, 0, bad.parent), 0) << bad.what;
+    pumpMessages(20, &plugin);
+    EXPECT_EQ(countProcessWindows(), windowsBefore) << bad.what;
+    EXPECT_EQ(countProcessWindows(name.c_str()), 0) << bad.what;
+    WNDCLASSA windowClass;
+    EXPECT_FALSE(GetClassInfoA(module, name.c_str(), &windowClass)) << bad.what;
+    plugin.dispatch(effEditIdle);
+    EXPECT_EQ(plugin.dispatch(effEditClose), 0) << bad.what;
+  }
+  // The same effect still opens in a real window afterwards, and that shows in the counts.
   HostWindow window(kHostX, kHostY, kEditorWidth, kEditorHeight);
-  EXPECT_EQ(window.editorWindow(), nullptr);
-  plugin.dispatch(effEditIdle);
-  EXPECT_EQ(plugin.dispatch(effEditClose), 0);
+  ASSERT_TRUE(window.openEditor(plugin));
+  EXPECT_EQ(countProcessWindows(name.c_str()), 1);
+  plugin.dispatch(effEditClose);
+  EXPECT_EQ(countProcessWindows(name.c_str()), 0);
 }
 
 // The test program carries images of its own under the same type and ids (8 x 8 pixels); the
