@@ -32,8 +32,8 @@ class Validator : public ::testing::Test {
     if (display) givenDisplay = display;
   }
   void TearDown() override {
-    for (const char* variable :
-         {"LUMIVANE_FAULT", "LUMIVANE_GAIN_PARAMETERS", "LUMIVANE_GAIN_PROGRAMS"})
+    for (const char* variable : {"LUMIVANE_FAULT", "LUMIVANE_GAIN_PARAMETERS",
+                                 "LUMIVANE_GAIN_PROGRAMS", "LUMIVANE_GAIN_CRASH_AT_UNLOAD"})
       unsetenv(variable);
     if (hadDisplay)
       setenv("DISPLAY", givenDisplay.c_str(), 1);
@@ -163,6 +163,34 @@ TEST_F(Validator, EachFaultFailsTheCheckThatMeetsIt) {
       expectLine(run, fault.check, "FAIL", fault.message);
     EXPECT_NE(run.out.find("Summary: 1 passed, 1 failed, 0 skipped of 2 checks"), std::string::npos)
         << run.out;
+  }
+}
+
+// A plug-in that crashes while it is unloaded fails the check it was loaded for, even one that
+// passed; a check that failed keeps its own reason first.
+TEST_F(Validator, ACrashWhileTheLibraryIsUnloadedFailsTheCheck) {
+  setenv("LUMIVANE_GAIN_CRASH_AT_UNLOAD", "1", 1);
+  const struct {
+    const char* fault;
+    const char* ownReason;  // the check's own reason for failing, "" where it passes
+  } cases[] = {{"", ""}, {"automates-unknown-parameter", "which it does not have (it has 1)"}};
+  for (const auto& unloading : cases) {
+    SCOPED_TRACE(unloading.fault);
+    ToolRun run = validateFaulty(unloading.fault, "--check parameter-sweep");
+    EXPECT_EQ(run.exitCode, 1);
+    expectLine(run, "parameter-sweep", "FAIL");
+    const std::string ownReason = unloading.ownReason;
+    if (ownReason.empty())
+      EXPECT_EQ(reportLine(run.out, "parameter-sweep").find("; then "), std::string::npos);
+    else
+      expectLine(run, "parameter-sweep", "FAIL", ownReason + "; then ");
+    std::string line = reportLine(run.out, "parameter-sweep");
+    EXPECT_NE(line.find(" after the check, while the library was unloaded"), std::string::npos)
+        << line;
+    // Killed by the signal, or in a sanitizer build ended after its report.
+    EXPECT_TRUE(line.find("killed by signal") != std::string::npos ||
+                line.find("exited with status") != std::string::npos)
+        << line;
   }
 }
 

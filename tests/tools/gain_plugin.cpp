@@ -7,6 +7,7 @@
 //   LUMIVANE_GAIN_TAIL                            the tail it reports to effGetTailSize, in samples
 //   LUMIVANE_GAIN_PARAMETERS                      parameters (1 to 1024): Gain, then spare ones
 //   LUMIVANE_GAIN_PROGRAMS                        programs (0 to 1024): Unity, Quiet, Program 2...
+//   LUMIVANE_GAIN_CRASH_AT_UNLOAD                 when set, unloading the library crashes (SIGSEGV)
 // and LUMIVANE_FAULT makes it fail in one chosen way, as a careless or damaged plug-in does:
 //   null-dispatcher, null-process-replacing, null-process-double, null-set-parameter,
 //   null-get-parameter      that function of the record is null (its flag still promises it)
@@ -242,6 +243,11 @@ void applyFault(AEffect& record, const std::string& fault) {
   if (fault == "null-set-parameter") record.setParameter = nullptr;
   if (fault == "null-get-parameter") record.getParameter = nullptr;
   if (fault == "many-outputs") record.numOutputs = 100000000;
+}
+
+// Runs when the library is unloaded, by dlclose or at the process's exit.
+__attribute__((destructor)) void crashAtUnloadWhenAsked() {
+  if (std::getenv("LUMIVANE_GAIN_CRASH_AT_UNLOAD")) crash();
 }
 
 }  // namespace

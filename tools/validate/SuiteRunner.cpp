@@ -38,10 +38,16 @@ Verdict judge(const ResultFile::Contents& result, const platform::ChildEnding& e
                (endedWell ? "the process ended without a verdict" : ending.description) +
                    " at: " + result.text,
                result.notes};
-  else if (!endedWell)
+  else if (!endedWell) {
+    // A check that failed keeps its own reason first: it says what went wrong in the plug-in,
+    // and the bad ending may only follow from it.
+    const std::string afterwards =
+        ending.description + " after the check, while the library was unloaded";
     verdict = {ResultFile::Status::failed,
-               ending.description + " after the check, while the library was unloaded",
+               result.status == ResultFile::Status::failed ? result.text + "; then " + afterwards
+                                                           : afterwards,
                result.notes};
+  }
   return verdict;
 }
 
