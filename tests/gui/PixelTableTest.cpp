@@ -1,4 +1,5 @@
-// The shared pixel cases of drawing contexts and bitmaps, run natively on the raster backend.
+// The shared pixel cases of drawing contexts and bitmaps, run through the platform's own drawing
+// device: the raster backend in the Linux builds, GDI in the Windows builds (under Wine).
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,16 @@ std::string caseName(const ::testing::TestParamInfo<size_t>& info, bool bitmaps)
   return name;
 }
 
-class RasterPixelCase : public ::testing::TestWithParam<size_t> {};
+class PlatformPixelCase : public ::testing::TestWithParam<size_t> {};
 
-TEST_P(RasterPixelCase, MatchesEveryPixel) {
+TEST_P(PlatformPixelCase, MatchesEveryPixel) {
   const pixelcases::PixelCase& pixelCase = pixelcases::pixelCases()[GetParam()];
   const std::vector<std::string> mismatches =
       pixelcases::runPixelCase(pixelCase, pixelcases::seamSurfaceFactory());
   for (const std::string& mismatch : mismatches) ADD_FAILURE() << mismatch;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RasterPixelCase,
+INSTANTIATE_TEST_SUITE_P(Table, PlatformPixelCase,
                          ::testing::Range(size_t(0), pixelcases::pixelCases().size()),
                          [](const auto& info) { return caseName(info, false); });
 
