@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "tools/validate/PacedIdles.h"
 #include "tools/validate/Platform.h"
 
 namespace platform {
@@ -196,28 +197,16 @@ void closeHostWindow(void* window) {
 
 void pumpMessages(int milliseconds, int idleMilliseconds, const std::function<void()>& idle) {
   HostConnection& connection = platform::connection();
-  const Clock::time_point start = Clock::now();
-  const Clock::time_point end = start + std::chrono::milliseconds(milliseconds);
-  const auto interval = std::chrono::milliseconds(std::max(idleMilliseconds, 1));
-  Clock::time_point nextIdle = start + interval;
-  for (;;) {
-    readWaitingEvents(connection);
-    Clock::time_point now = Clock::now();
-    if (now >= nextIdle) {
-      idle();
-      nextIdle = now + interval;
-    }
-    if (now >= end) return;
-    auto wait =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::min(nextIdle, end) - now) +
-        std::chrono::milliseconds(1);
-    if (usable(connection)) {
-      pollfd socket{ConnectionNumber(connection.display), POLLIN, 0};
-      poll(&socket, 1, static_cast<int>(wait.count()));
-    } else {
-      std::this_thread::sleep_for(wait);
-    }
-  }
+  runPacedIdles(
+      milliseconds, idleMilliseconds, idle, [&] { readWaitingEvents(connection); },
+      [&](std::chrono::milliseconds wait) {
+        if (usable(connection)) {
+          pollfd socket{ConnectionNumber(connection.display), POLLIN, 0};
+          poll(&socket, 1, static_cast<int>(wait.count()));
+        } else {
+          std::this_thread::sleep_for(wait);
+        }
+      });
 }
 
 std::string takeHostWindowErrors() {

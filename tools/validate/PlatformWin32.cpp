@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "tools/validate/PacedIdles.h"
 #include "tools/validate/Platform.h"
 
 namespace platform {
@@ -357,23 +358,11 @@ void closeHostWindow(void* window) {
 }
 
 void pumpMessages(int milliseconds, int idleMilliseconds, const std::function<void()>& idle) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point start = Clock::now();
-  const Clock::time_point end = start + std::chrono::milliseconds(milliseconds);
-  const auto interval = std::chrono::milliseconds(std::max(idleMilliseconds, 1));
-  Clock::time_point nextIdle = start + interval;
-  for (;;) {
-    dispatchWaitingMessages();
-    Clock::time_point now = Clock::now();
-    if (now >= nextIdle) {
-      idle();
-      nextIdle = now + interval;
-    }
-    if (now >= end) return;
-    auto wait =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::min(nextIdle, end) - now);
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(wait.count()) + 1, QS_ALLINPUT);
-  }
+  runPacedIdles(milliseconds, idleMilliseconds, idle, dispatchWaitingMessages,
+                [](std::chrono::milliseconds wait) {
+                  MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(wait.count()),
+                                            QS_ALLINPUT);
+                });
 }
 
 // USER32 reports no errors of the validator's window calls asynchronously: the calls answer them.
