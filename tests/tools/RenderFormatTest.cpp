@@ -31,18 +31,13 @@ struct Encoding {
 
 TEST_F(RenderFormat, IntegerFormatsScaleClipAndRoundEachSample) {
   const Encoding cases[] = {
-      {0.5f, 16384, 4194304},
-      {-1.0f, -32768, -8388608},
+      {0.5f, 16384, 4194304},   {-1.0f, -32768, -8388608},
       {1.0f, 32767, 8388607},  // full scale is one step above the largest value
-      {1.5f, 32767, 8388607},
-      {-1.5f, -32768, -8388608},
+      {1.5f, 32767, 8388607},   {-1.5f, -32768, -8388608},
       {1.0f / 65536, 0, 128},  // halves of a step round to the even neighbour
-      {-1.0f / 65536, 0, -128},
-      {1.5f / 32768, 2, 384},
-      {2.5f / 32768, 2, 640},
-      {2.5f / 8388608, 0, 2},
-      {0.4f / 32768, 0, 102},
-      {NAN, 0, 0},
+      {-1.0f / 65536, 0, -128}, {1.5f / 32768, 2, 384},
+      {2.5f / 32768, 2, 640},   {2.5f / 8388608, 0, 2},
+      {0.4f / 32768, 0, 102},   {NAN, 0, 0},
   };
   std::vector<float> samples;
   for (const Encoding& encoding : cases) samples.push_back(encoding.sample);
