@@ -115,14 +115,17 @@ void CFrame::drawArea(CDrawContext* context, const CViewRect& updateRect) {
 
 void CFrame::paint(void* window) {
   CViewRect rect;
-  platform::PlatformDevice* paintDevice = platform::beginPaint(window, rect);
+  // The paint ends however the drawing ends: a view that throws must not leave the system's paint
+  // (and the device it lent) open.
+  struct PaintInProgress {
+    void* window;
+    platform::PlatformDevice* device;
+    ~PaintInProgress() { platform::endPaint(window, device); }
+  } painting{window, platform::beginPaint(window, rect)};
   COffscreenContext* back = getBackBuffer();
   drawArea(back, rect);
-  {
-    CDrawContext screen(this, paintDevice, nativeWindow);
-    back->copyTo(&screen, rect, CViewPoint(rect.left, rect.top));
-  }
-  platform::endPaint(window, paintDevice);
+  CDrawContext screen(this, painting.device, nativeWindow);
+  back->copyTo(&screen, rect, CViewPoint(rect.left, rect.top));
 }
 
 void CFrame::idle() {

@@ -101,18 +101,11 @@ TEST(Win32Platform, TheBlendingLibraryAndTheNtVersionAreFound) {
 
 std::vector<platform::WindowMessage> received;
 bool throwOnPress = false;
-// Paint requests begin a paint and throw before they end it.
-bool throwInPaint = false;
 
-bool recordingProcedure(void* window, platform::WindowMessage& message) {
+bool recordingProcedure(void*, platform::WindowMessage& message) {
   received.push_back(message);
   if (throwOnPress && message.kind == platform::WindowMessageKind::mouseDown) {
     throw std::runtime_error("a view failed");
-  }
-  if (throwInPaint && message.kind == platform::WindowMessageKind::paint) {
-    CViewRect rect;
-    platform::beginPaint(window, rect);
-    throw std::runtime_error("a view failed to draw");
   }
   return message.kind == platform::WindowMessageKind::mouseDown;
 }
@@ -134,7 +127,6 @@ class FrameWindow : public ::testing::Test {
   FrameWindow() {
     received.clear();
     throwOnPress = false;
-    throwInPaint = false;
     parent = CreateWindowExA(0, "STATIC", "host", WS_POPUP | WS_VISIBLE, 50, 60, 300, 200, nullptr,
                              nullptr, nullptr, nullptr);
     registered = platform::registerWindowClass(&recordingProcedure);
@@ -207,24 +199,6 @@ TEST_F(FrameWindow, AnExceptionInTheProcedureStaysOnOurSideOfWindows) {
   throwOnPress = true;
   SendMessageA(hwnd(), WM_LBUTTONDOWN, 0, MAKELPARAM(3, 4));
   EXPECT_EQ(received.size(), 1u);
-  EXPECT_TRUE(IsWindow(hwnd()));
-}
-
-// BeginPaint without its EndPaint would keep a device context of the system's per paint (and
-// the device made for it): the layer ends the paint the procedure left open.
-TEST_F(FrameWindow, APaintCutShortByAnExceptionIsEndedAllTheSame) {
-  open();
-  repaint(hwnd());  // what the system makes on a window's first paint is made now
-  throwInPaint = true;
-  received.clear();
-  const GuiObjects before = GuiObjects::now();
-  for (int i = 0; i < 10; ++i) {
-    repaint(hwnd());
-    EXPECT_FALSE(hasUpdateRegion(hwnd()));
-  }
-  const GuiObjects after = GuiObjects::now();
-  EXPECT_EQ(received.size(), 10u);
-  EXPECT_EQ(after.gdi(), before.gdi()) << after.changesSince(before);
   EXPECT_TRUE(IsWindow(hwnd()));
 }
 

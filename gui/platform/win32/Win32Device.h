@@ -18,8 +18,6 @@ class Win32Device final : public PlatformDevice {
   Origin origin() const { return from; }
   HWND window() const { return owner; }
   PAINTSTRUCT& paintStruct() { return paint; }
-  // A paint device's link in its thread's list of paints begun and not yet ended.
-  Win32Device*& olderPaint() { return older; }
 
   PlatformPen* getCurrentPen() override;
   PlatformBrush* getCurrentBrush() override;
@@ -47,7 +45,6 @@ class Win32Device final : public PlatformDevice {
   Origin from;
   HWND owner;
   PAINTSTRUCT paint = {};
-  Win32Device* older = nullptr;
 };
 
 }  // namespace win32

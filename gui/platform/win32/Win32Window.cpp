@@ -3,9 +3,7 @@
 //   "Plugin%p" with the module instance), and the class's window procedure: a CALLBACK trampoline
 //   that turns WM_DESTROY, WM_PAINT, the three button-down messages and WM_MOUSEWHEEL into the
 //   seam's WindowMessage for the registered procedure, answers WM_CTLCOLOREDIT from the entry
-//   box's own colours, and leaves everything else to DefWindowProcA. A paint that the registered
-//   procedure began and did not end (a C++ exception between beginPaint and endPaint) is ended
-//   when the message is done, so that every BeginPaint has its EndPaint;
+//   box's own colours, and leaves everything else to DefWindowProcA;
 // - createChildWindow (CreateWindowExA), destroyWindow (DestroyWindow), setWindowUserData /
 //   getWindowUserData (SetWindowLongPtrA / GetWindowLongPtrA, GWLP_USERDATA), getWindowOrigin
 //   (GetWindowRect);
@@ -34,35 +32,6 @@ using win32::Win32TextEntry;
 // plug-ins built from this code never share a class (CS_GLOBALCLASS makes names process-wide).
 char className[32] = {};
 WindowProcedure registeredProcedure = nullptr;
-
-// The paints begun on this thread and not yet ended, the newest first, and how many there are. A
-// window's messages run on its own thread, so a paint can only be open under another one of the
-// same thread (a message dispatched from inside a paint).
-thread_local Win32Device* newestPaint = nullptr;
-thread_local size_t openPaints = 0;
-
-void rememberPaint(Win32Device* device) {
-  device->olderPaint() = newestPaint;
-  newestPaint = device;
-  ++openPaints;
-}
-
-void finishPaint(Win32Device* device) {
-  for (Win32Device** link = &newestPaint; *link != nullptr; link = &(*link)->olderPaint()) {
-    if (*link == device) {
-      *link = device->olderPaint();
-      --openPaints;
-      break;
-    }
-  }
-  EndPaint(device->window(), &device->paintStruct());
-  delete device;
-}
-
-// Ends the paints begun since there were `count` open, newest first.
-void finishPaintsBeyond(size_t count) {
-  while (openPaints > count && newestPaint != nullptr) finishPaint(newestPaint);
-}
 
 bool decode(UINT message, WPARAM wParam, LPARAM lParam, WindowMessage& decoded) {
   switch (message) {
@@ -102,10 +71,8 @@ LRESULT CALLBACK frameWindowProcedure(HWND window, UINT message, WPARAM wParam, 
   if (message == WM_DESTROY) Win32TextEntry::forgetListenersIn(window);
   WindowMessage decoded;
   if (registeredProcedure != nullptr && decode(message, wParam, lParam, decoded)) {
-    const size_t paintsBefore = openPaints;
     const bool consumed =
         win32::guarded(false, [&] { return registeredProcedure(window, decoded); });
-    finishPaintsBeyond(paintsBefore);
     if (consumed) return decoded.result;
   }
   return DefWindowProcA(window, message, wParam, lParam);
@@ -198,14 +165,15 @@ PlatformDevice* beginPaint(void* window, CViewRect& rect) {
   }
   auto* device = new Win32Device(context, Win32Device::Origin::paint, handle);
   device->paintStruct() = paint;
-  rememberPaint(device);
   rect = win32::fromRect(paint.rcPaint);
   return device;
 }
 
-void endPaint(void*, PlatformDevice* device) {
+void endPaint(void* window, PlatformDevice* device) {
   if (device == nullptr) return;
-  finishPaint(static_cast<Win32Device*>(device));
+  auto* paint = static_cast<Win32Device*>(device);
+  EndPaint(win32::toWindow(window), &paint->paintStruct());
+  delete paint;
 }
 
 void invalidateRect(void* window, const CViewRect& rect) {
