@@ -123,10 +123,12 @@ FontCache& FontCache::instance() {
   return cache;
 }
 
+// fontconfig is one per process, shared with the host's toolkit and every other plug-in: the
+// cache only asks it (its current configuration loads on the first match) and never finalises
+// it. The FreeType library and its faces are the cache's own.
 FontCache::FontCache() {
   FT_Library ft = nullptr;
   if (FT_Init_FreeType(&ft) == 0) library = ft;
-  fontconfigReady = FcInit() != FcFalse;
 }
 
 FontCache::~FontCache() {
@@ -135,7 +137,6 @@ FontCache::~FontCache() {
   }
   faces.clear();
   if (library != nullptr) FT_Done_FreeType(static_cast<FT_Library>(library));
-  if (fontconfigReady) FcFini();
 }
 
 FontFace* FontCache::faceFor(const platform::LogicalFont& logical) {
@@ -148,7 +149,7 @@ FontFace* FontCache::faceFor(const platform::LogicalFont& logical) {
   std::string path;
   int index = 0;
   FT_Face ft = nullptr;
-  if (library != nullptr && fontconfigReady && matchFontFile(logical, path, index) &&
+  if (library != nullptr && matchFontFile(logical, path, index) &&
       FT_New_Face(static_cast<FT_Library>(library), path.c_str(), index, &ft) == 0) {
     if (FT_Select_Charmap(ft, FT_ENCODING_UNICODE) != 0 &&
         FT_Select_Charmap(ft, FT_ENCODING_MS_SYMBOL) == 0) {

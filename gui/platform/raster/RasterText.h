@@ -52,7 +52,6 @@ class FontCache {
   FontCache();
   ~FontCache();
   void* library = nullptr;  // FT_Library
-  bool fontconfigReady = false;
   std::vector<std::unique_ptr<FontFace>> faces;
 };
 
