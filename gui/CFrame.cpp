@@ -295,7 +295,7 @@ bool CFrame::getOpenFlag() const { return isOpenFlag; }
 
 void CFrame::routeMouseDownMessage(void* window, const platform::WindowMessage& message) {
   CDrawContext context(this, nullptr, window);
-  onMouseDown(&context, message.where, kPollButtons);
+  onMouseDown(&context, message.where, message.buttons);
 }
 
 void CFrame::routeWheelMessage(void* window, const platform::WindowMessage& message) {

@@ -123,6 +123,9 @@ enum class WindowMessageKind {
 struct WindowMessage {
   WindowMessageKind kind = WindowMessageKind::destroy;
   CViewPoint where;        // mouseDown: client coordinates; mouseWheel: screen coordinates
+  // mouseDown: the press's own button and modifiers (MouseButtonState bits), which the button
+  // may no longer show when the message is handled; -1 leaves them to a poll.
+  int32_t buttons = -1;
   int32_t wheelDelta = 0;  // mouseWheel: 120 per notch, signed
   intptr_t result = 0;     // out: the message result
 };

@@ -64,6 +64,14 @@ void InputDriver::clickAt(int x, int y) {
   releaseLeft();
 }
 
+void InputDriver::tapAt(int x, int y) {
+  moveTo(x, y);
+  Sleep(kRestBeforePress);
+  INPUT both[2] = {mouse(MOUSEEVENTF_LEFTDOWN), mouse(MOUSEEVENTF_LEFTUP)};
+  SendInput(2, both, sizeof(INPUT));
+  Sleep(kSettle);
+}
+
 void InputDriver::wheel(int notches) {
   send(mouse(MOUSEEVENTF_WHEEL, 0, 0, DWORD(notches * WHEEL_DELTA)));
 }

@@ -19,6 +19,9 @@ class InputDriver {
   static void releaseLeft();
   // One click of the left button at (x, y).
   static void clickAt(int x, int y);
+  // A tap of the left button at (x, y), as a touchpad's tap-to-click makes it: the press and the
+  // release in one SendInput call, so both are queued before the window handles the press.
+  static void tapAt(int x, int y);
   // Wheel notches (120 each; positive away from the user).
   static void wheel(int notches);
   // A key press and release of a virtual key.

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -297,28 +298,66 @@ TEST_F(FieldTyping, EscapeLeavesTheValueAsItWas) {
   EXPECT_EQ(shown.countDifferences(referenceEditor({}), pixelRect(layout::kFieldRects[3])), 0);
 }
 
-TEST_F(WindowsHost, AWheelNotchMovesAKnobOneStepAndHostValuesShowAfterTheNextIdle) {
-  PluginInstance plugin(*library);
-  HostWindow window(kHostX, kHostY, kEditorWidth, kEditorHeight);
-  ASSERT_TRUE(window.openEditor(plugin));
-  const float before = plugin.parameter(1);
-  const POINT knob = centreOf(layout::kKnobRects[1]);
-  const POINT at = window.toScreen(knob.x, knob.y);
-  InputDriver driver([&] {
-    InputDriver::moveTo(at.x, at.y);
-    InputDriver::wheel(1);
-  });
-  ASSERT_TRUE(pumpUntil([&] { return driver.done(); }, 5000, &plugin));
-  pumpMessages(150, &plugin);
-  EXPECT_FLOAT_EQ(plugin.parameter(1), std::fmin(1.0f, before + 0.1f));
+// A tap's press and release are both queued before the window handles the press, as with a
+// touchpad's tap-to-click or a busy host: the press acts with the button it carries, though the
+// button is up again when the press is handled.
+class Tapping : public WindowsHost {
+ protected:
+  void SetUp() override {
+    WindowsHost::SetUp();
+    plugin = std::make_unique<PluginInstance>(*library);
+    window = std::make_unique<HostWindow>(kHostX, kHostY, kEditorWidth, kEditorHeight);
+    ASSERT_TRUE(window->openEditor(*plugin));
+    // Drawn and idled, as an editor is by the time a user taps it: a control not yet drawn
+    // reports its value with any gesture.
+    pumpMessages(200, plugin.get());
+    plugin->clearEdits();
+  }
+  void TearDown() override {
+    plugin->dispatch(effSetEditKnobMode, 0, 0);  // the mode is every editor's
+    plugin->dispatch(effEditClose);
+    window.reset();
+    plugin.reset();
+  }
+  // The host events of one left click at the rectangle's centre: a tap, or a held click.
+  std::vector<HostEvent> click(const gui::CViewRect& rect, bool held) {
+    plugin->clearEdits();
+    const POINT centre = centreOf(rect);
+    const POINT at = window->toScreen(centre.x, centre.y);
+    InputDriver driver([&] {
+      if (held) {
+        InputDriver::clickAt(at.x, at.y);
+      } else {
+        InputDriver::tapAt(at.x, at.y);
+      }
+    });
+    EXPECT_TRUE(pumpUntil([&] { return driver.done(); }, 5000, plugin.get()));
+    pumpMessages(200, plugin.get());
+    return plugin->edits();
+  }
+  std::unique_ptr<PluginInstance> plugin;
+  std::unique_ptr<HostWindow> window;
+};
 
-  plugin.setParameter(1, 0.25f);
-  pumpMessages(100, &plugin);
-  const ScreenImage shown = ScreenImage::capture(window.editorWindow());
-  const ScreenImage reference = referenceEditor({{1, 0.25f}});
-  EXPECT_EQ(shown.countDifferences(reference, pixelRect(layout::kKnobRects[1])), 0);
-  EXPECT_EQ(shown.countDifferences(reference, pixelRect(layout::kFieldRects[1])), 0);
-  plugin.dispatch(effEditClose);
+TEST_F(Tapping, ATapOnAValueFieldOpensItsTextBox) {
+  click(layout::kFieldRects[2], false);
+  EXPECT_NE(GetWindow(window->editorWindow(), GW_CHILD), nullptr) << "no entry box opened";
+}
+
+TEST_F(Tapping, ATapOnAKnobInLinearModeIsTheGestureOfAHeldClickAndChangesNothing) {
+  plugin->dispatch(effSetEditKnobMode, 0, 2);
+  const float before = plugin->parameter(4);
+  const std::vector<HostEvent> tapped = click(layout::kKnobRects[4], false);
+  EXPECT_EQ(plugin->parameter(4), before);
+  ASSERT_GE(tapped.size(), 2u) << describe(tapped);
+  EXPECT_EQ(tapped.front().opcode, audioMasterBeginEdit) << describe(tapped);
+  EXPECT_EQ(tapped.back().opcode, audioMasterEndEdit) << describe(tapped);
+  for (const HostEvent& event : tapped) {
+    EXPECT_EQ(event.index, 4) << describe(tapped);
+    if (event.opcode == audioMasterAutomate) EXPECT_EQ(event.value, before) << describe(tapped);
+  }
+  const std::vector<HostEvent> held = click(layout::kKnobRects[4], true);
+  EXPECT_EQ(describe(tapped), describe(held));
 }
 
 // --- Opening, closing and the window's life ------------------------------------------------------

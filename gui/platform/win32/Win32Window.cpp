@@ -1,9 +1,10 @@
 // The frame's native window on Win32:
 // - registerWindowClass / unregisterWindowClass (RegisterClassA / UnregisterClassA of
 //   "Plugin%p" with the module instance), and the class's window procedure: a CALLBACK trampoline
-//   that turns WM_DESTROY, WM_PAINT, the three button-down messages and WM_MOUSEWHEEL into the
-//   seam's WindowMessage for the registered procedure, answers WM_CTLCOLOREDIT from the entry
-//   box's own colours, and leaves everything else to DefWindowProcA;
+//   that turns WM_DESTROY, WM_PAINT, the three button-down messages (with the buttons each
+//   carries) and WM_MOUSEWHEEL into the seam's WindowMessage for the registered procedure,
+//   answers WM_CTLCOLOREDIT from the entry box's own colours, and leaves everything else to
+//   DefWindowProcA;
 // - createChildWindow (CreateWindowExA), destroyWindow (DestroyWindow), setWindowUserData /
 //   getWindowUserData (SetWindowLongPtrA / GetWindowLongPtrA, GWLP_USERDATA), getWindowOrigin
 //   (GetWindowRect);
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 
+#include "gui/MouseButtonState.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/win32/Win32Device.h"
 #include "gui/platform/win32/Win32Handles.h"
@@ -33,6 +35,20 @@ using win32::Win32TextEntry;
 char className[32] = {};
 WindowProcedure registeredProcedure = nullptr;
 
+// The buttons a press message carries: its own logical button (the messages already follow
+// swapped buttons, as pollMouseButtons does), Shift and Control from wParam, and Alt from the key
+// state of the message's moment. A tap's release may be queued before the press is handled, so
+// polling the button then would report it up and lose the click.
+MouseButtonState pressButtons(UINT message, WPARAM wParam) {
+  MouseButtonState buttons = message == WM_LBUTTONDOWN   ? kLeftButton
+                             : message == WM_RBUTTONDOWN ? kRightButton
+                                                         : kMiddleButton;
+  if ((wParam & MK_SHIFT) != 0) buttons |= kShift;
+  if ((wParam & MK_CONTROL) != 0) buttons |= kControl;
+  if (GetKeyState(VK_MENU) < 0) buttons |= kAlt;
+  return buttons;
+}
+
 bool decode(UINT message, WPARAM wParam, LPARAM lParam, WindowMessage& decoded) {
   switch (message) {
     case WM_DESTROY:
@@ -46,6 +62,7 @@ bool decode(UINT message, WPARAM wParam, LPARAM lParam, WindowMessage& decoded) 
     case WM_MBUTTONDOWN:
       decoded.kind = WindowMessageKind::mouseDown;
       decoded.where = CViewPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      decoded.buttons = pressButtons(message, wParam);
       return true;
     case WM_MOUSEWHEEL:
       // Screen coordinates, signed: a second monitor left of or above the first is negative.
