@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "editor/AEffEditor.h"
+#include "host/AEffEditor.h"
 #include "effect/Lumivane.h"
 
 // Keeps only the last value of the feed, so what is measured is the effect's side of it: a run of

@@ -2,7 +2,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "editor/AEffEditor.h"
+#include "host/AEffEditor.h"
 #include "gui/CFrameEditor.h"
 
 class AudioEffectX;

@@ -1,4 +1,4 @@
-#include "editor/EditorFactory.h"
+#include "effect/EditorFactory.h"
 
 #include "editor/LumivaneEditor.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "gui/CViewRect.h"
+#include "gui/platform/CViewRect.h"
 
 // Where the editor window places its controls, and the images they show. The background artwork
 // draws the knob seats, field boxes and meter wells at exactly these rectangles.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editor/EffectRecordProbe.h"
-#include "gui/KeyEvent.h"
+#include "gui/platform/KeyEvent.h"
 #include "gui/platform/raster/HeadlessWindow.h"
 #include "gui/platform/raster/RasterInput.h"
 #include "host/VstInterface.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "gui/MouseButtonState.h"
+#include "gui/platform/MouseButtonState.h"
 
 struct AEffect;
 struct VstKeyCode;

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <limits>
 
-#include "editor/AEffEditor.h"
-#include "editor/EditorFactory.h"
+#include "host/AEffEditor.h"
+#include "effect/EditorFactory.h"
 #include "effect/ProcessingKernels.h"
 #include "effect/TextConversions.h"
 #include "effect/ValueTag.h"

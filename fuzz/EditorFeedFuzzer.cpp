@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "editor/AEffEditor.h"
+#include "host/AEffEditor.h"
 #include "editor/HeadlessEditorSession.h"
 #include "effect/Lumivane.h"
 

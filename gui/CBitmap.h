@@ -4,8 +4,8 @@
 
 #include "gui/CReferenceCounter.h"
 #include "gui/CRgbColor.h"
-#include "gui/CViewPoint.h"
-#include "gui/CViewRect.h"
+#include "gui/platform/CViewPoint.h"
+#include "gui/platform/CViewRect.h"
 #include "gui/platform/PlatformTypes.h"
 
 namespace gui {

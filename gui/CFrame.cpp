@@ -7,9 +7,10 @@
 #include "gui/CFrameEditor.h"
 #include "gui/COffscreenContext.h"
 #include "gui/PlatformState.h"
+#include "gui/PollMouseButtons.h"
 #include "gui/ReferenceGuard.h"
-#include "gui/VirtualKeys.h"
 #include "gui/platform/Platform.h"
+#include "gui/platform/VirtualKeys.h"
 
 namespace gui {
 

@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "gui/CReferenceCounter.h"
-#include "gui/CViewPoint.h"
-#include "gui/CViewRect.h"
-#include "gui/KeyEvent.h"
-#include "gui/MouseButtonState.h"
 #include "gui/ViewMessages.h"
+#include "gui/platform/CViewPoint.h"
+#include "gui/platform/CViewRect.h"
+#include "gui/platform/KeyEvent.h"
+#include "gui/platform/MouseButtonState.h"
 
 namespace gui {
 

@@ -5,6 +5,7 @@
 #include "gui/CBitmap.h"
 #include "gui/CDrawContext.h"
 #include "gui/CFrame.h"
+#include "gui/PollMouseButtons.h"
 
 namespace gui {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "editor/AEffEditor.h"
+#include "host/AEffEditor.h"
 #include "host/ParameterValue.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "host/AudioEffectX.h"
 
-#include "editor/AEffEditor.h"
+#include "host/AEffEditor.h"
 
 namespace {
 

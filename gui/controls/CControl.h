@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "gui/CView.h"
-#include "gui/CViewPoint.h"
-#include "gui/MouseButtonState.h"
+#include "gui/platform/CViewPoint.h"
+#include "gui/platform/MouseButtonState.h"
 
 namespace gui {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "gui/MouseButtonState.h"
+#include "gui/platform/MouseButtonState.h"
 
 namespace gui {
 

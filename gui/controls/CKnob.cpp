@@ -6,9 +6,10 @@
 #include "gui/CBitmap.h"
 #include "gui/CDrawContext.h"
 #include "gui/CFrame.h"
-#include "gui/VirtualKeys.h"
+#include "gui/PollMouseButtons.h"
 #include "gui/controls/CControlListener.h"
 #include "gui/controls/SaturatingCast.h"
+#include "gui/platform/VirtualKeys.h"
 
 namespace gui {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "gui/CRgbColor.h"
-#include "gui/CViewPoint.h"
 #include "gui/controls/CControl.h"
+#include "gui/platform/CViewPoint.h"
 
 namespace gui {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "gui/CViewPoint.h"
 #include "gui/controls/CControl.h"
+#include "gui/platform/CViewPoint.h"
 
 namespace gui {
 

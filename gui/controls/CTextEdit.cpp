@@ -5,6 +5,7 @@
 #include "gui/CDrawContext.h"
 #include "gui/CFrame.h"
 #include "gui/FontTable.h"
+#include "gui/PollMouseButtons.h"
 #include "gui/ViewMessages.h"
 #include "gui/controls/CControlListener.h"
 #include "gui/platform/Platform.h"

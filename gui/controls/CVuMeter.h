@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "gui/CViewRect.h"
 #include "gui/controls/CControl.h"
+#include "gui/platform/CViewRect.h"
 
 namespace gui {
 

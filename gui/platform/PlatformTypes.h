@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "gui/CViewPoint.h"
-#include "gui/CViewRect.h"
+#include "gui/platform/CViewPoint.h"
+#include "gui/platform/CViewRect.h"
 
 namespace gui {
 namespace platform {

@@ -13,8 +13,8 @@
 #include "gui/COffscreenContext.h"
 #include "gui/controls/CControl.h"
 #include "gui/controls/CControlListener.h"
+#include "gui/platform/KeyEvent.h"
 #include "gui/platform/raster/HeadlessWindow.h"
-#include "gui/KeyEvent.h"
 
 namespace controls_test {
 

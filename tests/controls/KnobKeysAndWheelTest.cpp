@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "gui/VirtualKeys.h"
 #include "gui/controls/CKnob.h"
+#include "gui/platform/VirtualKeys.h"
 #include "gui/platform/raster/RasterInput.h"
 #include "tests/controls/ControlTestSupport.h"
 

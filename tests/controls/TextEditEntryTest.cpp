@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "gui/VirtualKeys.h"
 #include "gui/controls/CTextEdit.h"
+#include "gui/platform/VirtualKeys.h"
 #include "gui/platform/raster/RasterClock.h"
 #include "gui/platform/raster/RasterTextEntry.h"
 #include "tests/controls/ControlTestSupport.h"

@@ -9,7 +9,7 @@
 #include "editor/HeadlessEditorSession.h"
 #include "editor/LumivaneEditor.h"
 #include "effect/Lumivane.h"
-#include "gui/CViewRect.h"
+#include "gui/platform/CViewRect.h"
 #include "gui/platform/raster/HeadlessWindow.h"
 #include "gui/platform/raster/RasterClock.h"
 #include "gui/platform/raster/RasterInput.h"

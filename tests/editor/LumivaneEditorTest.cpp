@@ -13,11 +13,11 @@
 #include "editor/HeldReference.h"
 #include "gui/CBitmap.h"
 #include "gui/COffscreenContext.h"
-#include "gui/VirtualKeys.h"
 #include "gui/controls/CAnimKnob.h"
 #include "gui/controls/CTextEdit.h"
 #include "gui/controls/CVuMeter.h"
 #include "gui/platform/Platform.h"
+#include "gui/platform/VirtualKeys.h"
 #include "gui/platform/raster/WindowRecord.h"
 #include "tests/editor/EditorSessionFixture.h"
 

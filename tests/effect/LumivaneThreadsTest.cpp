@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "editor/AEffEditor.h"
+#include "host/AEffEditor.h"
 #include "effect/Lumivane.h"
 
 namespace {
@@ -19,6 +19,10 @@ class CountingEditor : public AEffEditor {
  public:
   using AEffEditor::AEffEditor;
   void setParameter(VstInt32, float) override { calls.fetch_add(1, std::memory_order_relaxed); }
+  // A point is two values of the feed, side and mid.
+  void setPoints(const float*, const float*, VstInt32 count) override {
+    calls.fetch_add(2 * long(count), std::memory_order_relaxed);
+  }
   std::atomic<long> calls{0};
 };
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "editor/AEffEditor.h"
+#include "host/AEffEditor.h"
 #include "effect/Lumivane.h"
 #include "tests/support/CountAllocations.h"
 

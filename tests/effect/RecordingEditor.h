@@ -1,7 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "editor/AEffEditor.h"
+#include "effect/ValueTag.h"
+#include "host/AEffEditor.h"
 
 // An editor that remembers every request the effect and its dispatcher make of it, and answers
 // editor requests with a chosen truth value. Not for the audio thread of concurrent tests: it
@@ -45,6 +46,13 @@ class RecordingEditor : public AEffEditor {
     return answer;
   }
   void setParameter(VstInt32 index, float value) override { values.push_back({index, value}); }
+  // Each point as the two values of its feed indices, side then mid, in sample order.
+  void setPoints(const float* side, const float* mid, VstInt32 count) override {
+    for (VstInt32 i = 0; i < count; ++i) {
+      values.push_back({kTagPointSide, side[i]});
+      values.push_back({kTagPointMid, mid[i]});
+    }
+  }
   bool takesDisplayFeed() const override { return takesFeed; }
 
   std::vector<VstInt32> indices() const {

@@ -5,10 +5,11 @@
 #include <climits>
 
 #include "gui/CReferenceCounter.h"
-#include "gui/CViewRect.h"
 #include "gui/FontTable.h"
-#include "gui/MouseButtonState.h"
 #include "gui/PlatformState.h"
+#include "gui/PollMouseButtons.h"
+#include "gui/platform/CViewRect.h"
+#include "gui/platform/MouseButtonState.h"
 #include "gui/platform/raster/RasterInput.h"
 
 using gui::CViewPoint;

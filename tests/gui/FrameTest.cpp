@@ -7,7 +7,7 @@
 #include "gui/CDropTarget.h"
 #include "gui/COffscreenContext.h"
 #include "gui/PlatformState.h"
-#include "gui/VirtualKeys.h"
+#include "gui/platform/VirtualKeys.h"
 #include "tests/gui/FrameSupport.h"
 
 using gui::CFrame;

@@ -12,8 +12,9 @@
 
 #include "gui/CBitmap.h"
 #include "gui/COffscreenContext.h"
-#include "gui/VirtualKeys.h"
+#include "gui/PollMouseButtons.h"
 #include "gui/platform/PlatformTextEntry.h"
+#include "gui/platform/VirtualKeys.h"
 #include "gui/platform/raster/PngWriter.h"
 #include "gui/platform/raster/RasterTextEntry.h"
 #include "tests/gui/FrameSupport.h"

@@ -8,7 +8,7 @@
 
 #include "gui/CDrawContext.h"
 #include "gui/CViewContainer.h"
-#include "gui/KeyEvent.h"
+#include "gui/platform/KeyEvent.h"
 
 using EventLog = std::vector<std::string>;
 

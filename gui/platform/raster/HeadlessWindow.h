@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "gui/CViewPoint.h"
-#include "gui/CViewRect.h"
-#include "gui/KeyEvent.h"
-#include "gui/MouseButtonState.h"
+#include "gui/platform/CViewPoint.h"
+#include "gui/platform/CViewRect.h"
+#include "gui/platform/KeyEvent.h"
+#include "gui/platform/MouseButtonState.h"
 #include "gui/platform/PlatformTypes.h"
 #include "gui/platform/raster/RasterImage.h"
 

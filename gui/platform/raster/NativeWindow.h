@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
-#include "gui/CViewPoint.h"
-#include "gui/CViewRect.h"
+#include "gui/platform/CViewPoint.h"
+#include "gui/platform/CViewRect.h"
 #include "gui/platform/PlatformTypes.h"
 
 namespace gui {

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "gui/CViewPoint.h"
-#include "gui/MouseButtonState.h"
+#include "gui/platform/CViewPoint.h"
+#include "gui/platform/MouseButtonState.h"
 
 namespace gui {
 namespace raster {

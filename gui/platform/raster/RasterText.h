@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/CViewRect.h"
+#include "gui/platform/CViewRect.h"
 #include "gui/platform/PlatformTypes.h"
 
 namespace gui {

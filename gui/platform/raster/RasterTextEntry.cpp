@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "gui/VirtualKeys.h"
 #include "gui/platform/Platform.h"
+#include "gui/platform/VirtualKeys.h"
 #include "gui/platform/raster/NativeWindow.h"
 #include "gui/platform/raster/RasterImage.h"
 #include "gui/platform/raster/RasterObjects.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "gui/KeyEvent.h"
+#include "gui/platform/KeyEvent.h"
 #include "gui/platform/PlatformTextEntry.h"
 
 namespace gui {

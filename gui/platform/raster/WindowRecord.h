@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "gui/CViewRect.h"
-#include "gui/KeyEvent.h"
+#include "gui/platform/CViewRect.h"
+#include "gui/platform/KeyEvent.h"
 #include "gui/platform/PlatformDropTarget.h"
 #include "gui/platform/PlatformTypes.h"
 

@@ -16,7 +16,7 @@
 
 #include <cstdio>
 
-#include "gui/MouseButtonState.h"
+#include "gui/platform/MouseButtonState.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/win32/Win32Device.h"
 #include "gui/platform/win32/Win32Handles.h"

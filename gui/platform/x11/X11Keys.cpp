@@ -6,7 +6,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-#include "gui/VirtualKeys.h"
+#include "gui/platform/VirtualKeys.h"
 
 namespace gui {
 namespace platform {

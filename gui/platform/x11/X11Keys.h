@@ -5,7 +5,7 @@
 
 #include <X11/Xlib.h>
 
-#include "gui/KeyEvent.h"
+#include "gui/platform/KeyEvent.h"
 
 namespace gui {
 namespace platform {

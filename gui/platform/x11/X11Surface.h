@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "gui/CViewRect.h"
+#include "gui/platform/CViewRect.h"
 #include "gui/platform/raster/RasterImage.h"
 
 namespace gui {

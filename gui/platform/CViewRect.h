@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "gui/CViewPoint.h"
+#include "gui/platform/CViewPoint.h"
 
 namespace gui {
 

@@ -1,6 +1,4 @@
-#include "editor/AEffEditor.h"
-
-#include "effect/ValueTag.h"
+#include "host/AEffEditor.h"
 
 AEffEditor::AEffEditor(AudioEffect* effect) : effect(effect), systemWindow(nullptr) {}
 
@@ -34,12 +32,7 @@ bool AEffEditor::setKnobMode(VstInt32) { return false; }
 
 void AEffEditor::setParameter(VstInt32, float) {}
 
-void AEffEditor::setPoints(const float* side, const float* mid, VstInt32 count) {
-  for (VstInt32 i = 0; i < count; ++i) {
-    setParameter(kTagPointSide, side[i]);
-    setParameter(kTagPointMid, mid[i]);
-  }
-}
+void AEffEditor::setPoints(const float*, const float*, VstInt32) {}
 
 bool AEffEditor::takesDisplayFeed() const { return true; }
 

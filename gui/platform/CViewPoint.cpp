@@ -1,4 +1,4 @@
-#include "gui/CViewPoint.h"
+#include "gui/platform/CViewPoint.h"
 
 #include <limits>
 

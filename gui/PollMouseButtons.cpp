@@ -1,4 +1,4 @@
-#include "gui/MouseButtonState.h"
+#include "gui/PollMouseButtons.h"
 
 #include "gui/PlatformState.h"
 #include "gui/platform/Platform.h"

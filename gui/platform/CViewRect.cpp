@@ -1,4 +1,4 @@
-#include "gui/CViewRect.h"
+#include "gui/platform/CViewRect.h"
 
 #include <algorithm>
 #include <limits>
