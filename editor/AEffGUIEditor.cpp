@@ -34,12 +34,12 @@ AEffGUIEditor::~AEffGUIEditor() = default;
 
 bool AEffGUIEditor::open(void* window) {
   AEffEditor::open(window);
-  if (!oleInitialized) oleInitialized = platform::initializeOle();
+  if (!oleInitialized) oleInitialized = platform::joinDragAndDrop();
   return false;
 }
 
 void AEffGUIEditor::close() {
-  if (oleInitialized) platform::uninitializeOle();
+  if (oleInitialized) platform::leaveDragAndDrop();
   oleInitialized = false;
   AEffEditor::close();
 }

@@ -67,7 +67,7 @@ class AEffGUIEditor : public AEffEditor, public gui::CFrameEditor {
   gui::CFrame* frame;
 
  private:
-  bool oleInitialized = false;
+  bool oleInitialized = false;  // this editor's thread joined drag and drop at open
 
   // Not tied to one editor: a host sets it once for all its knobs. Atomic because editors of
   // different effects may live on different threads of a host.

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "gui/CDrawContext.h"
-#include "gui/PlatformState.h"
 #include "gui/PngDecoder.h"
 #include "gui/platform/Platform.h"
 
@@ -55,10 +54,6 @@ bool clipBlock(const CDrawContext* context, const CViewRect& destination, const 
   block.sourceX = int32_t(source.x + left);
   block.sourceY = int32_t(source.y + top);
   return true;
-}
-
-bool isWindows98(const platform::OsVersion& version) {
-  return version.majorVersion == 4 && version.minorVersion == 10 && version.platformId == 1;
 }
 
 }  // namespace
@@ -131,21 +126,29 @@ void CBitmap::drawTransparent(CDrawContext* context, const CViewRect& destinatio
     drawAlphaBlend(context, destination, source, 255);
     return;
   }
+  drawKeyed(context, destination, source, true);
+}
+
+void CBitmap::drawTransparentThroughMask(CDrawContext* context, const CViewRect& destination,
+                                         const CViewPoint& source) {
+  drawKeyed(context, destination, source, false);
+}
+
+void CBitmap::drawKeyed(CDrawContext* context, const CViewRect& destination,
+                        const CViewPoint& source, bool mayBlit) {
   if (handle == nullptr || context == nullptr || context->getDevice() == nullptr) return;
   Block block;
   if (!clipBlock(context, destination, source, width, height, block)) return;
   platform::PlatformDevice* target = context->getDevice();
   ImageDevice image(target, handle);
   if (!image.ready()) return;
-  ensureImageOperations();
   const platform::PlatformColor key = transparentColor.toPlatform();
-  if (platform::TransparentBltOperation transparentBlt = platformState().transparentBlt) {
-    transparentBlt(target, block.x, block.y, block.width, block.height, image.get(), block.sourceX,
-                   block.sourceY, block.width, block.height, key);
+  if (mayBlit && platform::transparentBlit(target, block.x, block.y, block.width, block.height,
+                                           image.get(), block.sourceX, block.sourceY, key)) {
     return;
   }
-  // Without TransparentBlt: a mask of the key colour, then XOR, AND with the mask, XOR again;
-  // where the mask is 1 the destination keeps its pixels.
+  // A mask of the key colour, then XOR, AND with the mask, XOR again; where the mask is 1 the
+  // destination keeps its pixels.
   platform::PlatformImage* mask = platform::createMonochromeImage(block.width, block.height);
   if (mask == nullptr) return;
   {
@@ -176,9 +179,6 @@ void CBitmap::drawAlphaBlend(CDrawContext* context, const CViewRect& destination
   const int32_t blockWidth = destination.getWidth();
   const int32_t blockHeight = destination.getHeight();
   if (blockWidth <= 0 || blockHeight <= 0) return;
-  ensureImageOperations();
-  const PlatformState& state = platformState();
-  if (state.alphaBlend == nullptr) return;  // no blending operation: nothing is drawn
   platform::BlendFunction blend;
   blend.constantAlpha = alpha;
   blend.alphaFormat = alphaBlended ? platform::kSourceAlpha : 0;
@@ -187,25 +187,10 @@ void CBitmap::drawAlphaBlend(CDrawContext* context, const CViewRect& destination
   const int32_t y = addSaturated(destination.top, context->offset.y);
   ImageDevice image(target, handle);
   if (!image.ready()) return;
-  if (!isWindows98(state.osVersion)) {
-    // The blend refuses a source block that leaves the image: then nothing is drawn.
-    state.alphaBlend(target, x, y, blockWidth, blockHeight, image.get(), source.x, source.y,
-                     blockWidth, blockHeight, blend);
-    return;
-  }
-  // Windows 98 blends only from a plain copy of the block.
-  platform::PlatformImage* copy = platform::createCompatibleImage(target, blockWidth, blockHeight);
-  if (copy == nullptr) return;
-  {
-    ImageDevice copyDevice(target, copy);
-    if (copyDevice.ready()) {
-      copyDevice.get()->bitBlt(0, 0, blockWidth, blockHeight, image.get(), source.x, source.y,
-                               platform::kSourceCopy);
-      state.alphaBlend(target, x, y, blockWidth, blockHeight, copyDevice.get(), 0, 0, blockWidth,
-                       blockHeight, blend);
-    }
-  }
-  platform::deleteObject(copy);
+  // The blend refuses a source block that leaves the image, and a system without blending draws
+  // nothing: either way nothing is drawn.
+  platform::alphaBlend(target, x, y, blockWidth, blockHeight, image.get(), source.x, source.y,
+                       blend);
 }
 
 }  // namespace gui

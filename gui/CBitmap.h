@@ -29,6 +29,10 @@ class CBitmap : public CReferenceCounter {
   // The same, leaving out transparentColor for an opaque image.
   virtual void drawTransparent(CDrawContext* context, const CViewRect& destination,
                                const CViewPoint& source = CViewPoint(0, 0));
+  // drawTransparent as it draws where the system has no transparent blit: through a monochrome
+  // mask of the key colour (also for an image that is alpha-blended).
+  void drawTransparentThroughMask(CDrawContext* context, const CViewRect& destination,
+                                  const CViewPoint& source = CViewPoint(0, 0));
   // The same, blended source-over with the constant opacity `alpha` (255 = opaque). A source
   // block that leaves the image draws nothing.
   virtual void drawAlphaBlend(CDrawContext* context, const CViewRect& destination,
@@ -56,6 +60,8 @@ class CBitmap : public CReferenceCounter {
  private:
   bool loadPng(const platform::ResourceBytes& bytes);
   bool loadPlatformBitmap(int32_t id);
+  void drawKeyed(CDrawContext* context, const CViewRect& destination, const CViewPoint& source,
+                 bool mayBlit);
 
   int32_t resourceId = 0;
   int32_t width = 0;

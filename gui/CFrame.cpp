@@ -6,7 +6,6 @@
 #include "gui/CDropTarget.h"
 #include "gui/CFrameEditor.h"
 #include "gui/COffscreenContext.h"
-#include "gui/PlatformState.h"
 #include "gui/PollMouseButtons.h"
 #include "gui/ReferenceGuard.h"
 #include "gui/platform/Platform.h"
@@ -14,52 +13,29 @@
 
 namespace gui {
 
-namespace {
-
-// Frames that created a window with the frame's window class; the class is registered by the
-// first and unregistered by the last.
-int32_t windowClassUsers = 0;
-
-}  // namespace
-
 CFrame::CFrame(const CViewRect& size, void* parentWindow, CFrameEditor* editor)
     : CViewContainer(size, nullptr, nullptr), editor(editor), parentWindow(parentWindow) {
   parentFrame = this;
-  oleInitialized = platform::initializeOle();
-  // A process-lifetime reference to the blending library first, so that the entry points stay
-  // valid after this frame frees its own.
-  ensureImageOperations();
-  imageLibrary = platform::loadImageLibrary();
-  loadImageOperations(imageLibrary);
+  frameSystem = platform::acquireFrameSystem();
   createNativeWindow(parentWindow);
 }
 
 CFrame::~CFrame() {
   setDropActive(false);
   currentContext = nullptr;  // only ever borrowed during an update
-  if (oleInitialized) platform::uninitializeOle();
   if (backBuffer != nullptr) backBuffer->dropReference();
   backBuffer = nullptr;
-  if (imageLibrary != nullptr) platform::freeImageLibrary(imageLibrary);
-  imageLibrary = nullptr;
+  platform::releaseFrameSystem(frameSystem);
+  frameSystem = nullptr;
   destroyNativeWindow();
   // The children go while this is still a frame, so that they may still talk to it.
   removeAll(true);
 }
 
 bool CFrame::createNativeWindow(void* parent) {
-  if (parent == nullptr) return false;
-  if (windowClassUsers == 0) {
-    platform::registerWindowClass(&CFrame::frameWindowProc);
-    platformState().buttonsSwapped = platform::areMouseButtonsSwapped();
-  }
-  ++windowClassUsers;
-  nativeWindow = platform::createChildWindow(parent, size.getWidth(), size.getHeight());
-  if (nativeWindow == nullptr) {
-    // No window: the class count stays balanced so that the class can still be unregistered.
-    if (--windowClassUsers == 0) platform::unregisterWindowClass();
-    return false;
-  }
+  nativeWindow = platform::openFrameWindow(parent, size.getWidth(), size.getHeight(),
+                                           &CFrame::frameWindowProc);
+  if (nativeWindow == nullptr) return false;
   platform::setWindowUserData(nativeWindow, this);
   setDropActive(true);
   return true;
@@ -69,9 +45,8 @@ void CFrame::destroyNativeWindow() {
   if (nativeWindow == nullptr) return;
   // Messages produced by the destruction find no frame.
   platform::setWindowUserData(nativeWindow, nullptr);
-  platform::destroyWindow(nativeWindow);
+  platform::closeFrameWindow(nativeWindow);
   nativeWindow = nullptr;
-  if (--windowClassUsers == 0) platform::unregisterWindowClass();
 }
 
 CDrawContext* CFrame::createDrawContext() {

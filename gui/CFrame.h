@@ -80,8 +80,8 @@ class CFrame : public CViewContainer {
   platform::PlatformTextEntry* openTextEntry(const platform::TextEntryRequest& request,
                                              platform::TextEntryListener* listener);
 
-  // The window procedure of the frame's window class (paint, presses, wheel, destroy, and on
-  // the raster backend keys). False: the platform applies its default processing too.
+  // The window procedure of the frame's window (paint, presses, wheel, destroy, and on the
+  // raster backend keys). False: the platform applies its default processing too.
   static bool frameWindowProc(void* window, platform::WindowMessage& message);
 
  private:
@@ -98,10 +98,9 @@ class CFrame : public CViewContainer {
   bool awaitingFirstPaint = true;
   bool isOpenFlag = true;
   bool dropActive = false;
-  // This frame's OleInitialize succeeded and is paired in the destructor (same thread).
-  bool oleInitialized = false;
+  // What this frame holds of the system, given back in the destructor (same thread).
+  platform::FrameSystem* frameSystem = nullptr;
   void* nativeWindow = nullptr;
-  platform::ImageLibrary* imageLibrary = nullptr;
   CDropTarget* dropTarget = nullptr;
   COffscreenContext* backBuffer = nullptr;
   CDrawContext* currentContext = nullptr;

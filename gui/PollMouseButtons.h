@@ -4,9 +4,8 @@
 
 namespace gui {
 
-// The current physical buttons and modifier keys, needing no frame or context. With the system's
-// buttons exchanged (PlatformState::buttonsSwapped) the physical left button reports kRightButton
-// and the physical right button kLeftButton.
+// The current logical buttons and modifier keys, needing no frame or context. With the system's
+// buttons exchanged the physical right button is the left one (the platform applies the mapping).
 MouseButtonState pollMouseButtons();
 
 }  // namespace gui

@@ -6,12 +6,14 @@
 // never sees HDC, HWND or any other system type: everything it needs from the system goes
 // through the operations of the seam's two halves, which this header gathers:
 // - the drawing half (PlatformDrawing.h, PlatformDevice.h): devices, pens, brushes, fonts,
-//   images, the library's resources, the image-blending library;
+//   images, the library's resources, blending;
 // - the window half (PlatformWindowing.h, PlatformTextEntry.h, PlatformDropTarget.h): time,
 //   input, the native window with its paint requests and window devices, the text entry, the
 //   drop target.
-// Each operation maps onto one Win32 call (or a fixed short sequence of them), named beside it,
-// so gui/platform/win32/ implements both halves directly. gui/platform/raster/ reproduces the
+// Most operations map onto one Win32 call (or a fixed short sequence of them), named beside it,
+// so gui/platform/win32/ implements both halves directly; what the system must hold for a frame
+// (OLE, the blending library, the window class) stays behind operations shaped by the toolkit's
+// need (acquireFrameSystem, openFrameWindow, alphaBlend). gui/platform/raster/ reproduces the
 // drawing half on in-memory 32-bit images (blue, green, red, alpha bytes, premultiplied) and has
 // a window half of its own, a headless window standing in for the native one. On Linux the same
 // raster drawing half also serves gui/platform/x11/, a window half that shows its windows inside

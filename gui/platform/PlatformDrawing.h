@@ -1,7 +1,7 @@
 #pragma once
 
 // The drawing half of the platform seam: memory devices, pens, brushes, fonts, images, the
-// library's own resources and the image-blending library. Devices draw through the operations of
+// library's own resources and blending. Devices draw through the operations of
 // PlatformDevice.h. On Win32 the calls are GDI's; the raster backend draws into memory, and serves
 // every window half of its platforms (the headless window, X11) with the same pixels. See
 // Platform.h for the seam as a whole.
@@ -60,15 +60,19 @@ PlatformImage* loadBitmapResource(int32_t id);
 void overrideLibraryResource(int32_t id, const void* data, size_t size);
 void clearLibraryResourceOverrides();
 
-// --- The image-blending library ---------------------------------------------------------------
-// LoadLibraryA("msimg32.dll") / FreeLibrary.
-ImageLibrary* loadImageLibrary();
-void freeImageLibrary(ImageLibrary* library);
-// GetProcAddress(library, "AlphaBlend") / (library, "TransparentBlt"); null when missing.
-AlphaBlendOperation findAlphaBlend(ImageLibrary* library);
-TransparentBltOperation findTransparentBlt(ImageLibrary* library);
-// GetVersionExA.
-bool getOsVersion(OsVersion& version);
+// --- Blending ---------------------------------------------------------------------------------
+// Win32 takes both from msimg32.dll, loaded on first use for the rest of the process (each frame
+// holds a reference of its own as well); the raster backend blends itself.
+// AlphaBlend: the width x height block of `source` at (sourceX, sourceY) over `target` at (x, y),
+// source-over with the constant alpha (and the source's premultiplied alpha with kSourceAlpha).
+// False when the system has no blending, or refuses a block that leaves the source image. On
+// Windows 98 the block is blended from a plain copy, which is all that system blends from.
+bool alphaBlend(PlatformDevice* target, int32_t x, int32_t y, int32_t width, int32_t height,
+                PlatformDevice* source, int32_t sourceX, int32_t sourceY, BlendFunction blend);
+// TransparentBlt, where the system has it (the NT family): the block without the pixels of the
+// key colour. False where it has not; the toolkit then draws the block through a mask.
+bool transparentBlit(PlatformDevice* target, int32_t x, int32_t y, int32_t width, int32_t height,
+                     PlatformDevice* source, int32_t sourceX, int32_t sourceY, PlatformColor key);
 
 }  // namespace platform
 }  // namespace gui

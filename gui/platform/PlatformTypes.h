@@ -31,8 +31,8 @@ struct PlatformPen;
 struct PlatformBrush;
 struct PlatformFont;
 struct PlatformImage;
-// The image-blending system library while loaded (the HMODULE of "msimg32.dll").
-struct ImageLibrary;
+// What a frame holds of the system while it lives (acquireFrameSystem).
+struct FrameSystem;
 
 class PlatformDevice;
 
@@ -77,25 +77,6 @@ struct BlendFunction {
 };
 constexpr uint8_t kSourceAlpha = 1;  // AC_SRC_ALPHA
 
-// Entry points found in the image-blending library (AlphaBlend, TransparentBlt). Both take
-// destination and source rectangles as x, y, width, height and answer false when they refuse
-// (AlphaBlend refuses a source rectangle that leaves the source image).
-using AlphaBlendOperation = bool (*)(PlatformDevice* destination, int32_t dx, int32_t dy,
-                                     int32_t dw, int32_t dh, PlatformDevice* source, int32_t sx,
-                                     int32_t sy, int32_t sw, int32_t sh, BlendFunction blend);
-using TransparentBltOperation = bool (*)(PlatformDevice* destination, int32_t dx, int32_t dy,
-                                         int32_t dw, int32_t dh, PlatformDevice* source, int32_t sx,
-                                         int32_t sy, int32_t sw, int32_t sh,
-                                         PlatformColor transparent);
-
-// The operating-system version record (OSVERSIONINFOEXA, the fields read here).
-struct OsVersion {
-  uint32_t size = 156;
-  uint32_t majorVersion = 0;
-  uint32_t minorVersion = 0;
-  uint32_t platformId = 0;  // above 1: NT family
-};
-
 // Read-only bytes of one of the library's own resources; data is null when there is none.
 struct ResourceBytes {
   const uint8_t* data = nullptr;
@@ -122,7 +103,7 @@ enum class WindowMessageKind {
 
 struct WindowMessage {
   WindowMessageKind kind = WindowMessageKind::destroy;
-  CViewPoint where;        // mouseDown: client coordinates; mouseWheel: screen coordinates
+  CViewPoint where;  // mouseDown: client coordinates; mouseWheel: screen coordinates
   // mouseDown: the press's own button and modifiers (MouseButtonState bits), which the button
   // may no longer show when the message is handled; -1 leaves them to a poll.
   int32_t buttons = -1;

@@ -19,28 +19,36 @@ uint32_t getTickCount();
 void sleepMilliseconds(uint32_t milliseconds);
 
 // --- Input ----------------------------------------------------------------------------------
-// GetAsyncKeyState for VK_LBUTTON, VK_RBUTTON, VK_MBUTTON, VK_SHIFT, VK_CONTROL, VK_MENU.
+// GetAsyncKeyState for VK_LBUTTON, VK_RBUTTON, VK_MBUTTON, VK_SHIFT, VK_CONTROL, VK_MENU, as
+// logical buttons: with the system's buttons exchanged (GetSystemMetrics(SM_SWAPBUTTON), read
+// when the first frame window opens) the physical right button is the left one.
 AsyncInputState readAsyncInput();
 // GetCursorPos: the cursor in screen coordinates.
 CViewPoint getCursorPosition();
-// GetSystemMetrics(SM_SWAPBUTTON) > 0.
-bool areMouseButtonsSwapped();
 // GetDoubleClickTime: the longest gap in milliseconds between the two clicks of a double click.
 uint32_t getDoubleClickTime();
 
+// --- A frame's hold on the system -----------------------------------------------------------
+// Taken by a frame for its whole life, on its thread. Win32, in this order: OleInitialize (paired
+// with OleUninitialize only when it succeeded), then a reference to msimg32.dll with its
+// AlphaBlend and TransparentBlt and the version record (GetVersionExA). The raster backend holds
+// nothing and answers null.
+FrameSystem* acquireFrameSystem();
+void releaseFrameSystem(FrameSystem* system);
+
 // --- Windows --------------------------------------------------------------------------------
-// RegisterClassA of the frame's class ("Plugin%p" with the module handle, CS_GLOBALCLASS, arrow
-// cursor, COLOR_BTNFACE background) with the given window procedure.
-bool registerWindowClass(WindowProcedure procedure);
-// UnregisterClassA of that class.
-void unregisterWindowClass();
-// CreateWindowExA(0, class, "Window", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-// 0, 0, width, height, parent, ...). Null without a parent window or a registered class. On the
-// raster backend the parent is one of its headless windows or, where the X11 window half is
-// built in, a host's X11 window id (null without a display or for an id that is no window).
-void* createChildWindow(void* parent, int32_t width, int32_t height);
-// DestroyWindow (sends the destroy message first). A window that is already gone is ignored.
-void destroyWindow(void* window);
+// A frame's window: a child of the host's `parent`, width x height, whose messages go to
+// `procedure`. Null without a parent or for something that is no window. Win32: the first open
+// frame window registers the frame's window class ("Plugin%p" with the module handle,
+// CS_GLOBALCLASS, arrow cursor, COLOR_BTNFACE background) and reads the swapped-buttons setting;
+// then CreateWindowExA(0, class, "Window", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS |
+// WS_CLIPCHILDREN, 0, 0, width, height, parent, ...). On the raster backend the parent is one of
+// its headless windows or, where the X11 window half is built in, a host's X11 window id (null
+// without a display or for an id that is no window).
+void* openFrameWindow(void* parent, int32_t width, int32_t height, WindowProcedure procedure);
+// DestroyWindow (sends the destroy message first); on Win32 the last frame window to close
+// unregisters the class (UnregisterClassA). A window that is already gone is ignored.
+void closeFrameWindow(void* window);
 // SetWindowLongPtrA / GetWindowLongPtrA with GWLP_USERDATA.
 void setWindowUserData(void* window, void* data);
 void* getWindowUserData(void* window);
@@ -80,11 +88,12 @@ PlatformTextEntry* createTextEntry(void* window, const TextEntryRequest& request
                                    TextEntryListener* listener);
 
 // --- Drag and drop --------------------------------------------------------------------------
-// OleInitialize on the calling thread: true when it succeeded (S_OK, or S_FALSE when the thread
-// was initialised already), and only then must the same thread pair it with uninitializeOle
-// (OleUninitialize). False when the thread runs another COM model (RPC_E_CHANGED_MODE).
-bool initializeOle();
-void uninitializeOle();
+// The calling thread joins drag and drop (OleInitialize): true when it did (S_OK, or S_FALSE when
+// the thread had joined already), and only then must the same thread leave it again
+// (OleUninitialize). False when the thread runs another COM model (RPC_E_CHANGED_MODE), and on
+// the raster backend, which has no such system.
+bool joinDragAndDrop();
+void leaveDragAndDrop();
 // RegisterDragDrop / RevokeDragDrop. The handler is not owned and must stay alive until revoked.
 bool registerDropTarget(void* window, DropTargetHandler* handler);
 void revokeDropTarget(void* window);

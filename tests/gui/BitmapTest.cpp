@@ -10,7 +10,6 @@
 #include "gui/CBitmap.h"
 #include "gui/CDrawContext.h"
 #include "gui/COffscreenContext.h"
-#include "gui/PlatformState.h"
 #include "gui/platform/Platform.h"
 #include "tests/gui/PixelCases.h"
 #include "tests/gui/PngEncoder.h"
@@ -229,32 +228,12 @@ TEST_F(BitmapLoading, NegativeSizesAndFarSourcesDrawNothing) {
   }
 }
 
-TEST_F(BitmapLoading, TheWindows98BlendPathGivesTheSameResult) {
-  CBitmap* bitmap = load(testpng::solid(4, 4, {200, 100, 50, 128}));
-  auto draw = [&] {
-    auto surface = pixelcases::seamSurfaceFactory()(8, 8, pixelcases::kBackground);
-    CDrawContext context(nullptr, surface->device(), nullptr);
-    bitmap->draw(&context, CViewRect(2, 2, 6, 6));
-    return surface->pixel(3, 3);
-  };
-  gui::ensureImageOperations();
-  const auto normal = draw();
-  gui::platform::OsVersion saved = gui::platformState().osVersion;
-  gui::platformState().osVersion = {156, 4, 10, 1};
-  EXPECT_EQ(draw(), normal);
-  gui::platformState().osVersion = saved;
-  EXPECT_NE(normal, pixelcases::kBackground);
-}
-
 TEST_F(BitmapLoading, BitmapsDrawnBeforeAnyFrameStillBlend) {
-  gui::platformState().alphaBlend = nullptr;
-  gui::platformState().transparentBlt = nullptr;
   CBitmap* bitmap = load(testpng::solid(4, 4, {0, 255, 0, 255}));
   auto surface = pixelcases::seamSurfaceFactory()(8, 8, pixelcases::kBackground);
   CDrawContext context(nullptr, surface->device(), nullptr);
   bitmap->draw(&context, CViewRect(0, 0, 4, 4));
   EXPECT_EQ(surface->pixel(1, 1), makeColor(0, 254, 0));
-  EXPECT_NE(gui::platformState().alphaBlend, nullptr);
 }
 
 TEST_F(BitmapLoading, AnOffscreenDrawingIntoTheBitmapBlocksNothingElse) {

@@ -6,7 +6,6 @@
 
 #include "gui/CReferenceCounter.h"
 #include "gui/FontTable.h"
-#include "gui/PlatformState.h"
 #include "gui/PollMouseButtons.h"
 #include "gui/platform/CViewRect.h"
 #include "gui/platform/MouseButtonState.h"
@@ -82,15 +81,12 @@ struct PollCase {
 
 class PollMouseButtons : public ::testing::TestWithParam<PollCase> {
  protected:
-  void TearDown() override {
-    RasterInput::reset();
-    gui::platformState().buttonsSwapped = false;
-  }
+  void TearDown() override { RasterInput::reset(); }
 };
 
 TEST_P(PollMouseButtons, MapsPhysicalButtonsAndModifiers) {
   const PollCase& c = GetParam();
-  gui::platformState().buttonsSwapped = c.swapped;
+  RasterInput::setButtonsSwappedSetting(c.swapped);
   RasterInput::setButtons(c.physical);
   EXPECT_EQ(gui::pollMouseButtons(), c.expected);
 }

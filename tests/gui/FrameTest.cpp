@@ -6,7 +6,6 @@
 #include "gui/CDragContainer.h"
 #include "gui/CDropTarget.h"
 #include "gui/COffscreenContext.h"
-#include "gui/PlatformState.h"
 #include "gui/platform/VirtualKeys.h"
 #include "tests/gui/FrameSupport.h"
 
@@ -24,14 +23,6 @@ const gui::platform::PlatformColor kRed = makeColor(200, 10, 20);
 const gui::platform::PlatformColor kFrameColor = makeColor(0, 0, 64);
 const gui::platform::PlatformColor kButtonFace = 0xF0F0F0;
 
-bool noProcedure(void*, gui::platform::WindowMessage&) { return false; }
-
-bool windowClassRegistered() {
-  if (!gui::platform::registerWindowClass(&noProcedure)) return true;
-  gui::platform::unregisterWindowClass();
-  return false;
-}
-
 TEST_F(FrameInWindow, OwnsAChildWindowOfItsSizeInsideTheHostWindow) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(frame->getNativeWindow(), window->handle());
@@ -46,19 +37,23 @@ TEST_F(FrameInWindow, OwnsAChildWindowOfItsSizeInsideTheHostWindow) {
   EXPECT_EQ(frame->getParentFrame(), frame);
 }
 
-TEST(FrameWindowClass, IsRegisteredByTheFirstFrameAndUnregisteredWithTheLast) {
+TEST(FrameWindows, AFrameStillHearsItsWindowAfterAnotherFrameHasClosed) {
   HeadlessWindow host(300, 300);
-  EXPECT_FALSE(windowClassRegistered());
+  EventLog log;
   auto* first = new CFrame(CViewRect(0, 0, 10, 10), host.handle(), nullptr);
-  auto* second = new CFrame(CViewRect(0, 0, 10, 10), host.handle(), nullptr);
-  EXPECT_TRUE(windowClassRegistered());
+  auto* second = new CFrame(CViewRect(0, 0, 50, 50), host.handle(), nullptr);
+  second->addView(new RecordingView("v", CViewRect(0, 0, 50, 50), &log));
   delete first;
-  EXPECT_TRUE(windowClassRegistered());
+  HeadlessWindow* window = HeadlessWindow::fromHandle(second->getNativeWindow());
+  ASSERT_NE(window, nullptr);
+  window->press(CViewPoint(5, 5), gui::kLeftButton);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "v mouseDown (5,5) 1");
   delete second;
-  EXPECT_FALSE(windowClassRegistered());
+  RasterInput::reset();
 }
 
-TEST(FrameWindowClass, AParentThatIsNoHeadlessWindowGivesNoWindow) {
+TEST(FrameWindows, AParentThatIsNoHeadlessWindowGivesNoWindow) {
   int notAWindow = 0;
   auto* frame = new CFrame(CViewRect(0, 0, 10, 10), &notAWindow, nullptr);
   EXPECT_EQ(frame->getNativeWindow(), nullptr);
@@ -66,7 +61,6 @@ TEST(FrameWindowClass, AParentThatIsNoHeadlessWindowGivesNoWindow) {
   EXPECT_TRUE(frame->setDropActive(false));  // not active: nothing to do
   frame->idle();
   delete frame;
-  EXPECT_FALSE(windowClassRegistered());  // the class count stayed balanced
   auto* windowless = new CFrame(CViewRect(0, 0, 10, 10), nullptr, nullptr);
   EXPECT_EQ(windowless->getNativeWindow(), nullptr);
   delete windowless;
@@ -167,7 +161,6 @@ TEST(FramePresses, FollowTheSystemSettingForExchangedButtons) {
   EXPECT_EQ(log.back(), "v mouseDown (5,5) 1");
   delete frame;
   RasterInput::reset();
-  gui::platformState().buttonsSwapped = false;
 }
 
 TEST_F(FrameInWindow, WheelNotchesReachTheViewUnderTheCursor) {

@@ -28,6 +28,8 @@ using gui::raster::RasterInput;
 
 namespace {
 
+bool ignoreMessages(void*, gui::platform::WindowMessage&) { return false; }
+
 // Tracks the mouse the way a knob does: poll, act on the previous position, read the cursor,
 // serve idle, until the left button is up.
 class TrackingView : public RecordingView {
@@ -255,8 +257,8 @@ TEST(HeadlessWindows, HandlesOfDestroyedWindowsAreRejected) {
   }
   EXPECT_EQ(HeadlessWindow::fromHandle(handle), nullptr);
   EXPECT_EQ(gui::platform::getWindowDevice(handle), nullptr);
-  EXPECT_EQ(gui::platform::createChildWindow(handle, 5, 5), nullptr);
-  gui::platform::destroyWindow(handle);
+  EXPECT_EQ(gui::platform::openFrameWindow(handle, 5, 5, &ignoreMessages), nullptr);
+  gui::platform::closeFrameWindow(handle);
   gui::platform::invalidateRect(handle, CViewRect(0, 0, 1, 1));
   CViewRect rect;
   EXPECT_FALSE(gui::platform::getUpdateRect(handle, rect));

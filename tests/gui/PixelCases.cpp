@@ -5,7 +5,6 @@
 
 #include "gui/CBitmap.h"
 #include "gui/COffscreenContext.h"
-#include "gui/PlatformState.h"
 #include "tests/gui/PngEncoder.h"
 
 namespace pixelcases {
@@ -125,16 +124,15 @@ void clearAlphaBytes(CBitmap* bitmap) {
 }
 
 void drawTransparentKeyed(CDrawContext& context, bool useTransparentBlt) {
-  gui::ensureImageOperations();
-  gui::PlatformState& state = gui::platformState();
-  const auto saved = state.transparentBlt;
-  if (!useTransparentBlt) state.transparentBlt = nullptr;
   TestBitmap bitmap(keyedBitmap());
   bitmap->setAlphaBlended(false);
   clearAlphaBytes(bitmap.get());
   bitmap->setTransparentColor(CRgbColor(254, 254, 254, 0));
-  bitmap->drawTransparent(&context, CViewRect(10, 10, 14, 14), CViewPoint(0, 0));
-  state.transparentBlt = saved;
+  if (useTransparentBlt) {
+    bitmap->drawTransparent(&context, CViewRect(10, 10, 14, 14), CViewPoint(0, 0));
+  } else {
+    bitmap->drawTransparentThroughMask(&context, CViewRect(10, 10, 14, 14), CViewPoint(0, 0));
+  }
 }
 
 std::vector<PixelCase> makeCases() {

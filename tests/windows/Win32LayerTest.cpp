@@ -17,8 +17,10 @@
 
 #include "gui/CDragContainer.h"
 #include "gui/CFrame.h"
+#include "gui/platform/MouseButtonState.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/win32/Win32DropTarget.h"
+#include "gui/platform/win32/Win32FrameSystem.h"
 #include "gui/platform/win32/Win32Handles.h"
 #include "tests/windows/GuiObjects.h"
 #include "tests/windows/InputDriver.h"
@@ -86,15 +88,64 @@ TEST(Win32Images, AbsurdSizesMakeNoImage) {
   }
 }
 
-TEST(Win32Platform, TheBlendingLibraryAndTheNtVersionAreFound) {
-  platform::ImageLibrary* library = platform::loadImageLibrary();
-  ASSERT_NE(library, nullptr);
-  EXPECT_NE(platform::findAlphaBlend(library), nullptr);
-  EXPECT_NE(platform::findTransparentBlt(library), nullptr);
-  platform::freeImageLibrary(library);
-  platform::OsVersion version;
-  ASSERT_TRUE(platform::getOsVersion(version));
-  EXPECT_EQ(version.platformId, 2u);
+// --- Blending ---------------------------------------------------------------------------------
+
+// A 4 x 4 image in a memory device: `source` colours and alpha, premultiplied.
+struct BlendSurface {
+  explicit BlendSurface(uint8_t value, uint8_t alpha) : image(platform::createImage(4, 4)) {
+    device = platform::createCompatibleDevice(nullptr);
+    previous = device->selectImage(image);
+    for (int32_t row = 0; row < 4; ++row) {
+      uint8_t* pixel = platform::imagePixelRow(image, row);
+      for (int32_t x = 0; x < 4; ++x) {
+        pixel[x * 4] = pixel[x * 4 + 1] = pixel[x * 4 + 2] = value;
+        pixel[x * 4 + 3] = alpha;
+      }
+    }
+  }
+  ~BlendSurface() {
+    device->selectImage(previous);
+    platform::deleteDevice(device);
+    platform::deleteObject(image);
+  }
+  uint32_t pixel(int32_t x, int32_t y) const {
+    uint32_t value;
+    std::memcpy(&value, platform::imagePixelRow(image, y) + x * 4, 4);
+    return value;
+  }
+  platform::PlatformImage* image;
+  platform::PlatformDevice* device;
+  platform::PlatformImage* previous;
+};
+
+TEST(Win32Blending, AFrameHoldsTheSystemAndBlendingWorksBeforeAndAfterIt) {
+  const platform::BlendFunction blend{0, 0, 128, platform::kSourceAlpha};
+  BlendSurface before(40, 255);
+  BlendSurface source(200, 255);
+  EXPECT_TRUE(platform::alphaBlend(before.device, 0, 0, 4, 4, source.device, 0, 0, blend));
+  platform::FrameSystem* system = platform::acquireFrameSystem();
+  ASSERT_NE(system, nullptr);
+  platform::releaseFrameSystem(system);
+  BlendSurface after(40, 255);
+  EXPECT_TRUE(platform::alphaBlend(after.device, 0, 0, 4, 4, source.device, 0, 0, blend));
+  EXPECT_EQ(after.pixel(1, 1), before.pixel(1, 1));
+  EXPECT_NE(after.pixel(1, 1), BlendSurface(40, 255).pixel(1, 1)) << "nothing was blended";
+  EXPECT_TRUE(platform::transparentBlit(after.device, 0, 0, 4, 4, source.device, 0, 0, 0))
+      << "the NT family has TransparentBlt";
+}
+
+TEST(Win32Blending, TheWindows98PathGivesWhatAlphaBlendGives) {
+  const platform::BlendFunction blend{0, 0, 200, platform::kSourceAlpha};
+  BlendSurface source(100, 128);
+  BlendSurface direct(30, 255);
+  BlendSurface fromCopy(30, 255);
+  ASSERT_TRUE(platform::alphaBlend(direct.device, 1, 1, 2, 2, source.device, 1, 1, blend));
+  ASSERT_TRUE(
+      platform::win32::alphaBlendFromCopy(fromCopy.device, 1, 1, 2, 2, source.device, 1, 1, blend));
+  for (int32_t y = 0; y < 4; ++y) {
+    for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(fromCopy.pixel(x, y), direct.pixel(x, y)) << x << y;
+  }
+  EXPECT_NE(direct.pixel(1, 1), direct.pixel(0, 0));
 }
 
 // --- Windows and the window procedure -------------------------------------------------------
@@ -121,7 +172,7 @@ bool hasUpdateRegion(HWND window) {
   return GetUpdateRect(window, &pending, FALSE) != FALSE;
 }
 
-// A plain top-level window standing for the host's, with the frame's class registered.
+// A plain top-level window standing for the host's, in which frame windows open.
 class FrameWindow : public ::testing::Test {
  protected:
   FrameWindow() {
@@ -129,32 +180,38 @@ class FrameWindow : public ::testing::Test {
     throwOnPress = false;
     parent = CreateWindowExA(0, "STATIC", "host", WS_POPUP | WS_VISIBLE, 50, 60, 300, 200, nullptr,
                              nullptr, nullptr, nullptr);
-    registered = platform::registerWindowClass(&recordingProcedure);
   }
   ~FrameWindow() override {
-    if (window != nullptr) platform::destroyWindow(window);
-    platform::unregisterWindowClass();
+    if (window != nullptr) platform::closeFrameWindow(window);
     DestroyWindow(parent);
   }
   void open() {
-    window = platform::createChildWindow(parent, 200, 100);
+    window = platform::openFrameWindow(parent, 200, 100, &recordingProcedure);
     ASSERT_NE(window, nullptr);
   }
   HWND hwnd() const { return static_cast<HWND>(window); }
 
   HWND parent = nullptr;
-  bool registered = false;
   void* window = nullptr;
 };
 
-TEST_F(FrameWindow, TheClassIsNamedAfterTheModuleAndMakesVisibleChildren) {
-  ASSERT_TRUE(registered);
+std::string frameClassName() {
   char name[32];
   std::snprintf(name, sizeof(name), "Plugin%p", static_cast<void*>(GetModuleHandleA(nullptr)));
+  return name;
+}
+
+bool frameClassRegistered() {
   WNDCLASSA windowClass;
-  EXPECT_TRUE(GetClassInfoA(GetModuleHandleA(nullptr), name, &windowClass));
-  EXPECT_EQ(windowClass.style & CS_GLOBALCLASS, UINT(CS_GLOBALCLASS));
+  return GetClassInfoA(GetModuleHandleA(nullptr), frameClassName().c_str(), &windowClass) != FALSE;
+}
+
+TEST_F(FrameWindow, TheClassIsNamedAfterTheModuleAndMakesVisibleChildren) {
+  EXPECT_FALSE(frameClassRegistered());
   open();
+  WNDCLASSA windowClass;
+  EXPECT_TRUE(GetClassInfoA(GetModuleHandleA(nullptr), frameClassName().c_str(), &windowClass));
+  EXPECT_EQ(windowClass.style & CS_GLOBALCLASS, UINT(CS_GLOBALCLASS));
   EXPECT_EQ(GetParent(hwnd()), parent);
   EXPECT_TRUE(IsWindowVisible(hwnd()));
   RECT client{};
@@ -169,26 +226,50 @@ TEST_F(FrameWindow, TheClassIsNamedAfterTheModuleAndMakesVisibleChildren) {
   EXPECT_EQ(origin.y, 60);
 }
 
-TEST_F(FrameWindow, AClassLeftRegisteredIsTakenAgain) {
-  ASSERT_TRUE(registered);
-  EXPECT_TRUE(platform::registerWindowClass(&recordingProcedure));
+TEST_F(FrameWindow, TheClassLivesFromTheFirstFrameWindowToTheLast) {
   open();
+  void* second = platform::openFrameWindow(parent, 20, 10, &recordingProcedure);
+  ASSERT_NE(second, nullptr);
+  platform::closeFrameWindow(window);
+  window = nullptr;
+  EXPECT_TRUE(frameClassRegistered());
+  platform::closeFrameWindow(second);
+  EXPECT_FALSE(frameClassRegistered());
 }
 
-TEST_F(FrameWindow, NoParentOrNotAWindowMakesNoChild) {
-  EXPECT_EQ(platform::createChildWindow(nullptr, 10, 10), nullptr);
-  EXPECT_EQ(platform::createChildWindow(reinterpret_cast<void*>(0x4242), 10, 10), nullptr);
+// A window of the class that outlived its frame keeps the class registered; the next frame
+// window takes that class and the last one to close still takes it away.
+TEST_F(FrameWindow, AClassLeftRegisteredIsTakenAgain) {
+  const std::string name = frameClassName();
+  WNDCLASSA leftOver{};
+  leftOver.style = CS_GLOBALCLASS;
+  leftOver.lpfnWndProc = DefWindowProcA;
+  leftOver.hInstance = GetModuleHandleA(nullptr);
+  leftOver.lpszClassName = name.c_str();
+  ASSERT_NE(RegisterClassA(&leftOver), 0);
+  open();
+  platform::closeFrameWindow(window);
+  window = nullptr;
+  EXPECT_FALSE(frameClassRegistered());
+}
+
+TEST_F(FrameWindow, NoParentOrNotAWindowMakesNoChildAndLeavesNoClass) {
+  EXPECT_EQ(platform::openFrameWindow(nullptr, 10, 10, &recordingProcedure), nullptr);
+  EXPECT_EQ(platform::openFrameWindow(reinterpret_cast<void*>(0x4242), 10, 10, &recordingProcedure),
+            nullptr);
+  EXPECT_FALSE(frameClassRegistered());
   EXPECT_EQ(platform::getWindowUserData(reinterpret_cast<void*>(0x4242)), nullptr);
-  platform::destroyWindow(reinterpret_cast<void*>(0x4242));  // ignored
 }
 
 TEST_F(FrameWindow, PressesAndWheelTurnsArriveWithSignedCoordinates) {
   open();
-  SendMessageA(hwnd(), WM_RBUTTONDOWN, 0, MAKELPARAM(-5, 7));
+  SendMessageA(hwnd(), WM_RBUTTONDOWN, MK_RBUTTON | MK_SHIFT | MK_CONTROL, MAKELPARAM(-5, 7));
   SendMessageA(hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, -240), MAKELPARAM(-100, 50));
   ASSERT_EQ(received.size(), 2u);
   EXPECT_EQ(received[0].kind, platform::WindowMessageKind::mouseDown);
   EXPECT_EQ(received[0].where, CViewPoint(-5, 7));
+  EXPECT_EQ(received[0].buttons, gui::kRightButton | gui::kShift | gui::kControl)
+      << "a press carries its own button and modifiers";
   EXPECT_EQ(received[1].kind, platform::WindowMessageKind::mouseWheel);
   EXPECT_EQ(received[1].where, CViewPoint(-100, 50));
   EXPECT_EQ(received[1].wheelDelta, -240);
@@ -204,7 +285,7 @@ TEST_F(FrameWindow, AnExceptionInTheProcedureStaysOnOurSideOfWindows) {
 
 TEST_F(FrameWindow, DestroyingTheWindowTellsTheProcedureOnce) {
   open();
-  platform::destroyWindow(window);
+  platform::closeFrameWindow(window);
   EXPECT_FALSE(IsWindow(hwnd()));
   window = nullptr;
   ASSERT_EQ(received.size(), 1u);
@@ -383,7 +464,7 @@ TEST_F(EntryBox, AnExceptionFromTheListenerStaysOnOurSideOfWindows) {
     SetWindowLongPtrA(hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(parentProcedure));
     listener.entry->destroy();
     listener.entry = nullptr;
-    platform::destroyWindow(window);
+    platform::closeFrameWindow(window);
     window = nullptr;
   }
 }
@@ -400,7 +481,7 @@ TEST_F(EntryBox, DestroyingTheFocusedBoxDoesNotCallTheListener) {
 TEST_F(EntryBox, ABoxWhoseWindowWentWithItsParentReportsNothingAndKeepsItsText) {
   listener.destroyOnFinish = false;
   openBox("42");
-  platform::destroyWindow(window);  // the frame's window goes before its views
+  platform::closeFrameWindow(window);  // the frame's window goes before its views
   window = nullptr;
   EXPECT_FALSE(IsWindow(box));
   EXPECT_EQ(listener.calls, 0);
@@ -416,7 +497,7 @@ TEST_F(EntryBox, TheHostDestroyingItsWindowWhileTheBoxIsOpenLeavesNothingToCrash
   openBox("42");
   DestroyWindow(parent);  // the host's window, and with it the frame's and the box
   parent = nullptr;
-  window = nullptr;
+  EXPECT_FALSE(IsWindow(hwnd()));
   EXPECT_FALSE(IsWindow(box));
   listener.entry->destroy();
   listener.entry = nullptr;
@@ -427,14 +508,14 @@ TEST_F(EntryBox, TheHostDestroyingItsWindowWhileTheBoxIsOpenLeavesNothingToCrash
 
 TEST(Win32Ole, InitialisationIsPairedOnlyWhenItSucceeded) {
   std::thread([] {
-    EXPECT_TRUE(platform::initializeOle());  // S_OK
-    EXPECT_TRUE(platform::initializeOle());  // S_FALSE: already, and counted
-    platform::uninitializeOle();
-    platform::uninitializeOle();
+    EXPECT_TRUE(platform::joinDragAndDrop());  // S_OK
+    EXPECT_TRUE(platform::joinDragAndDrop());  // S_FALSE: already, and counted
+    platform::leaveDragAndDrop();
+    platform::leaveDragAndDrop();
   }).join();
   std::thread([] {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
-    EXPECT_FALSE(platform::initializeOle()) << "a thread of the other COM model cannot have OLE";
+    EXPECT_FALSE(platform::joinDragAndDrop()) << "a thread of the other COM model cannot have OLE";
     CoUninitialize();
   }).join();
 }
@@ -611,7 +692,7 @@ TEST(Win32DropTarget, OutlivesItsRevocationAndReachesNothingAfterIt) {
 }
 
 TEST(Win32DropTarget, RegistrationNeedsOleAndAWindow) {
-  ASSERT_TRUE(platform::initializeOle());
+  ASSERT_TRUE(platform::joinDragAndDrop());
   RecordingHandler handler;
   HWND window = CreateWindowExA(0, "STATIC", "drop", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                 nullptr, nullptr);
@@ -625,7 +706,7 @@ TEST(Win32DropTarget, RegistrationNeedsOleAndAWindow) {
   EXPECT_EQ(RevokeDragDrop(window), DRAGDROP_E_NOTREGISTERED);
   platform::revokeDropTarget(window);  // twice is harmless
   DestroyWindow(window);
-  platform::uninitializeOle();
+  platform::leaveDragAndDrop();
 }
 
 // --- A frame in a real window ---------------------------------------------------------------

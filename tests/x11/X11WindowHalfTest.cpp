@@ -63,12 +63,10 @@ class X11WindowHalf : public ::testing::Test {
     do {
       XWindowEvent(host, hostWindow, StructureNotifyMask, &event);
     } while (event.type != MapNotify);
-    ASSERT_TRUE(platform::registerWindowClass(recordMessage));
     messages.clear();
   }
   void TearDown() override {
     if (host == nullptr) return;
-    platform::unregisterWindowClass();
     XDestroyWindow(host, hostWindow);
     XCloseDisplay(host);
   }
@@ -78,7 +76,7 @@ class X11WindowHalf : public ::testing::Test {
 };
 
 TEST_F(X11WindowHalf, AChildOfAHostsWindowSitsAtItsTopLeftCornerOnTheScreen) {
-  void* child = platform::createChildWindow(asHandle(hostWindow), 120, 60);
+  void* child = platform::openFrameWindow(asHandle(hostWindow), 120, 60, recordMessage);
   ASSERT_NE(child, nullptr);
   EXPECT_EQ(platform::getWindowOrigin(child), CViewPoint(kHostX, kHostY));
   EXPECT_EQ(platform::getWindowOrigin(asHandle(hostWindow)), CViewPoint(kHostX, kHostY))
@@ -92,13 +90,13 @@ TEST_F(X11WindowHalf, AChildOfAHostsWindowSitsAtItsTopLeftCornerOnTheScreen) {
   EXPECT_TRUE(platform::serveWindow(child));
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.front(), platform::WindowMessageKind::paint);
-  platform::destroyWindow(child);
+  platform::closeFrameWindow(child);
   EXPECT_EQ(messages.back(), platform::WindowMessageKind::destroy);
   EXPECT_EQ(platform::getWindowUserData(child), nullptr) << "a gone window has no data";
 }
 
 TEST_F(X11WindowHalf, OnlyTheThreadThatMadeTheWindowServesIt) {
-  void* child = platform::createChildWindow(asHandle(hostWindow), 120, 60);
+  void* child = platform::openFrameWindow(asHandle(hostWindow), 120, 60, recordMessage);
   ASSERT_NE(child, nullptr);
   bool servedElsewhere = true;
   std::thread([&] { servedElsewhere = platform::serveWindow(child); }).join();
@@ -106,22 +104,22 @@ TEST_F(X11WindowHalf, OnlyTheThreadThatMadeTheWindowServesIt) {
   EXPECT_TRUE(messages.empty()) << "the other thread delivered something";
   EXPECT_TRUE(platform::serveWindow(child));
   EXPECT_FALSE(messages.empty());
-  platform::destroyWindow(child);
+  platform::closeFrameWindow(child);
 }
 
 // Each window operation goes to the half that owns the handle: a headless window's child is a
 // headless window, whatever X11 windows exist beside it.
 TEST_F(X11WindowHalf, HeadlessAndX11WindowsLiveSideBySide) {
-  void* x11Child = platform::createChildWindow(asHandle(hostWindow), 120, 60);
+  void* x11Child = platform::openFrameWindow(asHandle(hostWindow), 120, 60, recordMessage);
   ASSERT_NE(x11Child, nullptr);
   gui::raster::HeadlessWindow headless(300, 200, CViewPoint(5, 7));
-  void* headlessChild = platform::createChildWindow(headless.handle(), 300, 200);
+  void* headlessChild = platform::openFrameWindow(headless.handle(), 300, 200, recordMessage);
   ASSERT_NE(headlessChild, nullptr);
   EXPECT_EQ(headless.getChild()->handle(), headlessChild);
   EXPECT_EQ(platform::getWindowOrigin(headlessChild), CViewPoint(5, 7));
   EXPECT_EQ(platform::getWindowOrigin(x11Child), CViewPoint(kHostX, kHostY));
-  platform::destroyWindow(headlessChild);
-  platform::destroyWindow(x11Child);
+  platform::closeFrameWindow(headlessChild);
+  platform::closeFrameWindow(x11Child);
 }
 
 // The double-click time is the display's multiClickTime resource, as X toolkits read it.
@@ -130,16 +128,16 @@ TEST_F(X11WindowHalf, TheDoubleClickTimeIsTheMultiClickTimeResource) {
   XChangeProperty(host, DefaultRootWindow(host), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(resources), int(std::strlen(resources)));
   XSync(host, False);
-  void* child = platform::createChildWindow(asHandle(hostWindow), 120, 60);
+  void* child = platform::openFrameWindow(asHandle(hostWindow), 120, 60, recordMessage);
   ASSERT_NE(child, nullptr);
   EXPECT_EQ(platform::getDoubleClickTime(), 321u);
-  platform::destroyWindow(child);
+  platform::closeFrameWindow(child);
   XDeleteProperty(host, DefaultRootWindow(host), XA_RESOURCE_MANAGER);
   XSync(host, False);
-  child = platform::createChildWindow(asHandle(hostWindow), 120, 60);
+  child = platform::openFrameWindow(asHandle(hostWindow), 120, 60, recordMessage);
   ASSERT_NE(child, nullptr);
   EXPECT_EQ(platform::getDoubleClickTime(), 400u) << "without the resource";
-  platform::destroyWindow(child);
+  platform::closeFrameWindow(child);
 }
 
 // Ids that cannot be X11 windows (null, a pointer, a window of nobody) give no child, and a
@@ -147,9 +145,9 @@ TEST_F(X11WindowHalf, TheDoubleClickTimeIsTheMultiClickTimeResource) {
 TEST_F(X11WindowHalf, NoChildForWhatIsNoWindow) {
   const int descriptors = openDescriptors();
   int local = 0;
-  EXPECT_EQ(platform::createChildWindow(nullptr, 120, 60), nullptr);
-  EXPECT_EQ(platform::createChildWindow(&local, 120, 60), nullptr);
-  EXPECT_EQ(platform::createChildWindow(asHandle(0x4242), 120, 60), nullptr);
+  EXPECT_EQ(platform::openFrameWindow(nullptr, 120, 60, recordMessage), nullptr);
+  EXPECT_EQ(platform::openFrameWindow(&local, 120, 60, recordMessage), nullptr);
+  EXPECT_EQ(platform::openFrameWindow(asHandle(0x4242), 120, 60, recordMessage), nullptr);
   EXPECT_EQ(openDescriptors(), descriptors);
   EXPECT_TRUE(messages.empty());
 }

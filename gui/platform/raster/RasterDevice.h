@@ -82,7 +82,7 @@ class RasterDevice final : public platform::PlatformDevice {
   int32_t dashPosition = 0;
 };
 
-// The two blending operations of the raster "image library".
+// The raster backend's blending: AlphaBlend and TransparentBlt as GDI gives them.
 bool alphaBlend(platform::PlatformDevice* destination, int32_t dx, int32_t dy, int32_t dw,
                 int32_t dh, platform::PlatformDevice* source, int32_t sx, int32_t sy, int32_t sw,
                 int32_t sh, platform::BlendFunction blend);

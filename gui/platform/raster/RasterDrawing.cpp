@@ -2,8 +2,8 @@
 // live in RasterDevice, RasterObjects and RasterImage):
 // - memory devices: createCompatibleDevice / deleteDevice (CreateCompatibleDC / DeleteDC);
 // - resources: findLibraryResource (the images compiled into the library), loadBitmapResource;
-// - the blending "library": loadImageLibrary / freeImageLibrary, findAlphaBlend /
-//   findTransparentBlt, getOsVersion.
+// - blending: alphaBlend / transparentBlit (AlphaBlend / TransparentBlt, which the raster backend
+//   always has).
 // Every window half of the raster backend (the headless window, X11) draws through these.
 
 #include "gui/platform/PlatformDrawing.h"
@@ -39,32 +39,18 @@ ResourceBytes findLibraryResource(int32_t id) {
 
 PlatformImage* loadBitmapResource(int32_t) { return nullptr; }
 
-// --- The image-blending library ---------------------------------------------------------------
+// --- Blending ---------------------------------------------------------------------------------
 
-ImageLibrary* loadImageLibrary() {
-  static ImageLibrary library;
-  ++library.loads;
-  return &library;
+bool alphaBlend(PlatformDevice* target, int32_t x, int32_t y, int32_t width, int32_t height,
+                PlatformDevice* source, int32_t sourceX, int32_t sourceY, BlendFunction blend) {
+  return raster::alphaBlend(target, x, y, width, height, source, sourceX, sourceY, width, height,
+                            blend);
 }
 
-void freeImageLibrary(ImageLibrary* library) {
-  if (library != nullptr && library->loads > 0) --library->loads;
-}
-
-AlphaBlendOperation findAlphaBlend(ImageLibrary* library) {
-  return library != nullptr ? &raster::alphaBlend : nullptr;
-}
-
-TransparentBltOperation findTransparentBlt(ImageLibrary* library) {
-  return library != nullptr ? &raster::transparentBlt : nullptr;
-}
-
-bool getOsVersion(OsVersion& version) {
-  if (version.size != 156) return false;
-  version.majorVersion = 10;
-  version.minorVersion = 0;
-  version.platformId = 2;  // the NT family
-  return true;
+bool transparentBlit(PlatformDevice* target, int32_t x, int32_t y, int32_t width, int32_t height,
+                     PlatformDevice* source, int32_t sourceX, int32_t sourceY, PlatformColor key) {
+  return raster::transparentBlt(target, x, y, width, height, source, sourceX, sourceY, width,
+                                height, key);
 }
 
 }  // namespace platform

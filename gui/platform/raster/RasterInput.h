@@ -33,7 +33,8 @@ class RasterInput {
   static void queue(const std::vector<InputState>& steps);
   static void clearQueue();
   static size_t queuedSteps();
-  // The system setting for exchanged buttons (GetSystemMetrics(SM_SWAPBUTTON)).
+  // The system setting for exchanged buttons (GetSystemMetrics(SM_SWAPBUTTON)): readAsyncInput
+  // reports the physical right button as the left one while it is set.
   static void setButtonsSwappedSetting(bool swapped);
   static bool getButtonsSwappedSetting();
   // The system's double-click time (GetDoubleClickTime); 500 ms, the Windows default, until set.

@@ -1,14 +1,17 @@
 // The raster backend's window half, over its window records:
 // - time: getTickCount, sleepMilliseconds (RasterClock);
-// - input: readAsyncInput, getCursorPosition, areMouseButtonsSwapped, getDoubleClickTime, from
-//   the raster input state or from the native window that holds the input (setInputWindow);
-// - windows: registerWindowClass / unregisterWindowClass, createChildWindow (a headless child of
-//   a headless window, or a native child of a host's window), destroyWindow, setWindowUserData /
+// - input: readAsyncInput, getCursorPosition, getDoubleClickTime, from the raster input state
+//   (with its swapped-buttons setting) or from the native window that holds the input
+//   (setInputWindow);
+// - a frame's hold on the system: acquireFrameSystem / releaseFrameSystem hold nothing;
+// - windows: openFrameWindow (a headless child of a headless window, or a native child of a
+//   host's window, with the frame's procedure), closeFrameWindow, setWindowUserData /
 //   getWindowUserData, getWindowOrigin;
 // - painting: getUpdateRect, beginPaint / endPaint, invalidateRect, dispatchPendingPaint,
 //   serveWindow;
 // - window devices: getWindowDevice / releaseWindowDevice;
-// - text entries (RasterTextEntry) and drop targets (headless windows only); OLE is a no-op.
+// - text entries (RasterTextEntry) and drop targets (headless windows only); there is no drag and
+//   drop system to join.
 // A record shown by a native window (NativeWindow.h) takes part in each operation on its handle:
 // it shows what was drawn, brings its events in and answers for its input.
 
@@ -25,15 +28,6 @@ namespace gui {
 namespace platform {
 
 namespace {
-
-struct ClassRecord {
-  WindowProcedure procedure = nullptr;
-};
-
-ClassRecord& windowClass() {
-  static ClassRecord record;
-  return record;
-}
 
 raster::RasterDevice* rasterOf(PlatformDevice* device) {
   return static_cast<raster::RasterDevice*>(device);
@@ -65,8 +59,6 @@ WindowRecord* createHeadlessChild(WindowRecord* parent, int32_t width, int32_t h
 
 }  // namespace
 
-WindowProcedure registeredProcedure() { return windowClass().procedure; }
-
 void setInputWindow(WindowRecord* window) { inputWindow = window; }
 
 // --- Time -----------------------------------------------------------------------------------
@@ -80,9 +72,14 @@ void sleepMilliseconds(uint32_t milliseconds) { raster::RasterClock::sleep(milli
 AsyncInputState readAsyncInput() {
   if (NativeWindow* native = nativeInputWindow()) return native->readInput();
   const raster::InputState state = raster::RasterInput::consumeStep();
+  // The state holds physical buttons; with the setting for exchanged buttons, the physical right
+  // one is the logical left.
+  const bool swapped = raster::RasterInput::getButtonsSwappedSetting();
+  const MouseButtonState logicalLeft = swapped ? kRightButton : kLeftButton;
+  const MouseButtonState logicalRight = swapped ? kLeftButton : kRightButton;
   AsyncInputState input;
-  input.leftButton = (state.buttons & kLeftButton) != 0;
-  input.rightButton = (state.buttons & kRightButton) != 0;
+  input.leftButton = (state.buttons & logicalLeft) != 0;
+  input.rightButton = (state.buttons & logicalRight) != 0;
   input.middleButton = (state.buttons & kMiddleButton) != 0;
   input.shift = (state.buttons & kShift) != 0;
   input.control = (state.buttons & kControl) != 0;
@@ -95,12 +92,6 @@ CViewPoint getCursorPosition() {
   return raster::RasterInput::getState().cursor;
 }
 
-bool areMouseButtonsSwapped() {
-  // A native window system applies its button mapping before it reports the buttons.
-  if (nativeInputWindow() != nullptr) return false;
-  return raster::RasterInput::getButtonsSwappedSetting();
-}
-
 uint32_t getDoubleClickTime() {
   if (NativeWindow* native = nativeInputWindow()) return native->getDoubleClickTime();
   return raster::RasterInput::getDoubleClickTimeSetting();
@@ -108,16 +99,16 @@ uint32_t getDoubleClickTime() {
 
 // --- Windows --------------------------------------------------------------------------------
 
-bool registerWindowClass(WindowProcedure procedure) {
-  if (procedure == nullptr || windowClass().procedure != nullptr) return false;
-  windowClass().procedure = procedure;
-  return true;
-}
+// --- A frame's hold on the system -----------------------------------------------------------
 
-void unregisterWindowClass() { windowClass().procedure = nullptr; }
+FrameSystem* acquireFrameSystem() { return nullptr; }
 
-void* createChildWindow(void* parent, int32_t width, int32_t height) {
-  if (parent == nullptr || windowClass().procedure == nullptr) return nullptr;
+void releaseFrameSystem(FrameSystem*) {}
+
+// --- Windows --------------------------------------------------------------------------------
+
+void* openFrameWindow(void* parent, int32_t width, int32_t height, WindowProcedure procedure) {
+  if (parent == nullptr || procedure == nullptr) return nullptr;
   WindowRecord* window = nullptr;
   if (WindowRecord* parentWindow = WindowRecord::find(parent)) {
     // A frame window inside a frame window is nothing this system makes.
@@ -128,11 +119,12 @@ void* createChildWindow(void* parent, int32_t width, int32_t height) {
     if (window == nullptr) return nullptr;
     setInputWindow(window);
   }
+  window->procedure = procedure;
   window->invalidate(clientArea(window));
   return window->handle();
 }
 
-void destroyWindow(void* window) {
+void closeFrameWindow(void* window) {
   if (WindowRecord* record = WindowRecord::find(window)) record->destroy();
 }
 
@@ -237,9 +229,9 @@ PlatformTextEntry* createTextEntry(void* window, const TextEntryRequest& request
 
 // --- Drag and drop --------------------------------------------------------------------------
 
-bool initializeOle() { return false; }
+bool joinDragAndDrop() { return false; }
 
-void uninitializeOle() {}
+void leaveDragAndDrop() {}
 
 bool registerDropTarget(void* window, DropTargetHandler* handler) {
   WindowRecord* record = WindowRecord::find(window);

@@ -131,10 +131,7 @@ WindowRecord* firstWindowWaitingForPaint() {
 }
 
 bool WindowRecord::send(WindowMessage& message) {
-  WindowProcedure procedure = registeredProcedure();
-  // Top-level headless windows stand for the host's windows and have no procedure of ours.
-  const bool frameWindow = parent != nullptr || native != nullptr;
-  if (procedure == nullptr || !frameWindow || !alive) return false;
+  if (procedure == nullptr || !alive) return false;
   return procedure(handle(), message);
 }
 

@@ -44,6 +44,9 @@ struct WindowRecord {
   raster::RasterTextEntry* entry = nullptr;
   DropTargetHandler* dropHandler = nullptr;
   NativeWindow* native = nullptr;  // null for a headless window; released with the record
+  // The frame's window procedure of a frame window; null for a top-level headless window, which
+  // stands for a host's window.
+  WindowProcedure procedure = nullptr;
 
   void* handle() { return this; }
   // A new top-level (parent == null) or child window with a surface of its size.
@@ -66,7 +69,7 @@ struct WindowRecord {
   void invalidate(const CViewRect& rect);
   // Delivers the waiting paint through the window procedure; false when nothing waits.
   bool dispatchPaint();
-  // Calls the window procedure of the registered class; false when it asks for the default.
+  // Calls the window's procedure; false when it asks for the default or there is none.
   bool send(WindowMessage& message);
   // A press at a client position, the input state already holding it: an open text entry takes
   // a press inside it; a press elsewhere first takes the entry's focus away, then goes to the
@@ -76,8 +79,6 @@ struct WindowRecord {
   bool key(const KeyEvent& key);
 };
 
-// The window procedure of the registered class, or null.
-WindowProcedure registeredProcedure();
 // The oldest live window with a paint waiting that the calling thread may serve, or null.
 WindowRecord* firstWindowWaitingForPaint();
 // The default background erase of a paint: the class brush (button face) over rect.

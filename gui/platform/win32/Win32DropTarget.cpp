@@ -1,5 +1,5 @@
 // Drag and drop on Win32:
-// - initializeOle / uninitializeOle (OleInitialize / OleUninitialize);
+// - joinDragAndDrop / leaveDragAndDrop (OleInitialize / OleUninitialize);
 // - registerDropTarget / revokeDropTarget (RegisterDragDrop / RevokeDragDrop) with a
 //   reference-counted IDropTarget that hands DragEnter, DragOver, DragLeave and Drop to the
 //   toolkit's handler;
@@ -172,9 +172,9 @@ HRESULT STDMETHODCALLTYPE Win32DropTarget::Drop(IDataObject*, DWORD, POINTL, DWO
 
 }  // namespace win32
 
-bool initializeOle() { return SUCCEEDED(OleInitialize(nullptr)); }
+bool joinDragAndDrop() { return SUCCEEDED(OleInitialize(nullptr)); }
 
-void uninitializeOle() { OleUninitialize(); }
+void leaveDragAndDrop() { OleUninitialize(); }
 
 bool registerDropTarget(void* window, DropTargetHandler* handler) {
   HWND handle = win32::toWindow(window);

@@ -1,17 +1,15 @@
 // The Win32 layer's plain platform calls:
 // - time: getTickCount (GetTickCount), sleepMilliseconds (Sleep);
-// - input: readAsyncInput (GetAsyncKeyState), getCursorPosition (GetCursorPos),
-//   areMouseButtonsSwapped (GetSystemMetrics SM_SWAPBUTTON), getDoubleClickTime;
+// - input: readAsyncInput (GetAsyncKeyState of the logical buttons, as the swapped-buttons
+//   setting read with the window class maps them), getCursorPosition (GetCursorPos),
+//   getDoubleClickTime;
 // - graphic objects: createPen (CreatePenIndirect), createSolidBrush (CreateBrushIndirect),
 //   createFont (CreateFontIndirectA), deleteObject (DeleteObject);
 // - images: createImage (CreateDIBSection), imagePixelRow (GdiFlush, GetObjectA of the DIB
 //   section), createCompatibleImage (CreateCompatibleBitmap), createMonochromeImage
 //   (CreateBitmap), getImageSize (GetObjectA);
 // - resources: findLibraryResource (FindResourceA "PNG", SizeofResource, LoadResource,
-//   LockResource), loadBitmapResource (LoadBitmapA);
-// - the blending library: loadImageLibrary / freeImageLibrary (LoadLibraryA / FreeLibrary of
-//   "msimg32.dll"), findAlphaBlend / findTransparentBlt (GetProcAddress, behind thunks that take
-//   the seam's devices), getOsVersion (GetVersionExA).
+//   LockResource), loadBitmapResource (LoadBitmapA).
 
 #include <cstring>
 
@@ -51,42 +49,6 @@ bool isReasonableSize(int32_t width, int32_t height) {
 
 bool isDown(int virtualKey) { return GetAsyncKeyState(virtualKey) < 0; }
 
-// The entry points found in "msimg32.dll". The seam's operations take its devices; these thunks
-// hand the devices' contexts to the real functions. The library stays loaded for the process's
-// life (the toolkit keeps one load of its own), so the pointers never dangle.
-using AlphaBlendFunction = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int,
-                                         BLENDFUNCTION);
-using TransparentBltFunction = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int,
-                                             UINT);
-AlphaBlendFunction realAlphaBlend = nullptr;
-TransparentBltFunction realTransparentBlt = nullptr;
-
-bool alphaBlendThunk(PlatformDevice* destination, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
-                     PlatformDevice* source, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
-                     BlendFunction blend) {
-  if (realAlphaBlend == nullptr) return false;
-  const BLENDFUNCTION function{blend.operation, blend.flags, blend.constantAlpha,
-                               blend.alphaFormat};
-  return realAlphaBlend(win32::deviceContextOf(destination), dx, dy, dw, dh,
-                        win32::deviceContextOf(source), sx, sy, sw, sh, function) != FALSE;
-}
-
-bool transparentBltThunk(PlatformDevice* destination, int32_t dx, int32_t dy, int32_t dw,
-                         int32_t dh, PlatformDevice* source, int32_t sx, int32_t sy, int32_t sw,
-                         int32_t sh, PlatformColor transparent) {
-  if (realTransparentBlt == nullptr) return false;
-  return realTransparentBlt(win32::deviceContextOf(destination), dx, dy, dw, dh,
-                            win32::deviceContextOf(source), sx, sy, sw, sh,
-                            transparent & 0xFFFFFF) != FALSE;
-}
-
-template <typename Function>
-Function procedureOf(ImageLibrary* library, const char* name) {
-  if (library == nullptr) return nullptr;
-  return reinterpret_cast<Function>(
-      reinterpret_cast<void*>(GetProcAddress(toHandle(library), name)));
-}
-
 }  // namespace
 
 // --- Time -----------------------------------------------------------------------------------
@@ -98,9 +60,11 @@ void sleepMilliseconds(uint32_t milliseconds) { Sleep(milliseconds); }
 // --- Input ----------------------------------------------------------------------------------
 
 AsyncInputState readAsyncInput() {
+  // GetAsyncKeyState reads the physical buttons.
+  const bool swapped = win32::buttonsSwapped();
   AsyncInputState input;
-  input.leftButton = isDown(VK_LBUTTON);
-  input.rightButton = isDown(VK_RBUTTON);
+  input.leftButton = isDown(swapped ? VK_RBUTTON : VK_LBUTTON);
+  input.rightButton = isDown(swapped ? VK_LBUTTON : VK_RBUTTON);
   input.middleButton = isDown(VK_MBUTTON);
   input.shift = isDown(VK_SHIFT);
   input.control = isDown(VK_CONTROL);
@@ -113,8 +77,6 @@ CViewPoint getCursorPosition() {
   GetCursorPos(&point);
   return CViewPoint(point.x, point.y);
 }
-
-bool areMouseButtonsSwapped() { return GetSystemMetrics(SM_SWAPBUTTON) > 0; }
 
 uint32_t getDoubleClickTime() { return GetDoubleClickTime(); }
 
@@ -239,39 +201,6 @@ ResourceBytes findLibraryResource(int32_t id) {
 
 PlatformImage* loadBitmapResource(int32_t id) {
   return win32::toImage(LoadBitmapA(win32::moduleInstance(), MAKEINTRESOURCEA(id & 0xFFFF)));
-}
-
-// --- The image-blending library ---------------------------------------------------------------
-
-ImageLibrary* loadImageLibrary() { return win32::toLibrary(LoadLibraryA("msimg32.dll")); }
-
-void freeImageLibrary(ImageLibrary* library) {
-  if (library != nullptr) FreeLibrary(toHandle(library));
-}
-
-AlphaBlendOperation findAlphaBlend(ImageLibrary* library) {
-  auto function = procedureOf<AlphaBlendFunction>(library, "AlphaBlend");
-  if (function == nullptr) return nullptr;
-  realAlphaBlend = function;
-  return &alphaBlendThunk;
-}
-
-TransparentBltOperation findTransparentBlt(ImageLibrary* library) {
-  auto function = procedureOf<TransparentBltFunction>(library, "TransparentBlt");
-  if (function == nullptr) return nullptr;
-  realTransparentBlt = function;
-  return &transparentBltThunk;
-}
-
-bool getOsVersion(OsVersion& version) {
-  OSVERSIONINFOEXA record{};
-  static_assert(sizeof(record) == 156, "the version record the system fills");
-  record.dwOSVersionInfoSize = version.size;
-  if (!GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&record))) return false;
-  version.majorVersion = record.dwMajorVersion;
-  version.minorVersion = record.dwMinorVersion;
-  version.platformId = record.dwPlatformId;
-  return true;
 }
 
 }  // namespace platform

@@ -1,12 +1,14 @@
 // The frame's native window on Win32:
-// - registerWindowClass / unregisterWindowClass (RegisterClassA / UnregisterClassA of
-//   "Plugin%p" with the module instance), and the class's window procedure: a CALLBACK trampoline
+// - openFrameWindow / closeFrameWindow: the frame's window class (RegisterClassA /
+//   UnregisterClassA of "Plugin%p" with the module instance, with its user count, and
+//   GetSystemMetrics(SM_SWAPBUTTON) read at registration), CreateWindowExA / DestroyWindow; the
+//   class's window procedure is a CALLBACK trampoline
 //   that turns WM_DESTROY, WM_PAINT, the three button-down messages (with the buttons each
 //   carries) and WM_MOUSEWHEEL into the seam's WindowMessage for the registered procedure,
 //   answers WM_CTLCOLOREDIT from the entry box's own colours, and leaves everything else to
 //   DefWindowProcA;
-// - createChildWindow (CreateWindowExA), destroyWindow (DestroyWindow), setWindowUserData /
-//   getWindowUserData (SetWindowLongPtrA / GetWindowLongPtrA, GWLP_USERDATA), getWindowOrigin
+// - setWindowUserData / getWindowUserData (SetWindowLongPtrA / GetWindowLongPtrA,
+//   GWLP_USERDATA), getWindowOrigin
 //   (GetWindowRect);
 // - painting: getUpdateRect (GetUpdateRect), beginPaint / endPaint (BeginPaint / EndPaint),
 //   invalidateRect (InvalidateRect), dispatchPendingPaint (PeekMessageA WM_PAINT +
@@ -34,6 +36,9 @@ using win32::Win32TextEntry;
 // plug-ins built from this code never share a class (CS_GLOBALCLASS makes names process-wide).
 char className[32] = {};
 WindowProcedure registeredProcedure = nullptr;
+// Frame windows open with the class; the first registers it and the last unregisters it.
+int32_t windowClassUsers = 0;
+bool swappedButtons = false;
 
 // The buttons a press message carries: its own logical button (the messages already follow
 // swapped buttons, as pollMouseButtons does), Shift and Control from wParam, and Alt from the key
@@ -95,12 +100,7 @@ LRESULT CALLBACK frameWindowProcedure(HWND window, UINT message, WPARAM wParam, 
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-}  // namespace
-
-// --- Windows --------------------------------------------------------------------------------
-
 bool registerWindowClass(WindowProcedure procedure) {
-  if (procedure == nullptr) return false;
   HINSTANCE instance = win32::moduleInstance();
   std::snprintf(className, sizeof(className), "Plugin%p", static_cast<void*>(instance));
   WNDCLASSA windowClass{};
@@ -125,24 +125,46 @@ void unregisterWindowClass() {
   registeredProcedure = nullptr;
 }
 
-void* createChildWindow(void* parent, int32_t width, int32_t height) {
-  HWND parentWindow = win32::toWindow(parent);
-  // A host that hands over no window, or something that is not one, gets no child.
-  if (parentWindow == nullptr || !IsWindow(parentWindow) || registeredProcedure == nullptr) {
-    return nullptr;
+// A frame window stops using the class; the last one takes it away.
+void releaseWindowClass() {
+  if (--windowClassUsers == 0) unregisterWindowClass();
+}
+
+}  // namespace
+
+bool win32::buttonsSwapped() { return swappedButtons; }
+
+// --- Windows --------------------------------------------------------------------------------
+
+void* openFrameWindow(void* parent, int32_t width, int32_t height, WindowProcedure procedure) {
+  if (parent == nullptr || procedure == nullptr) return nullptr;
+  if (windowClassUsers == 0) {
+    registerWindowClass(procedure);
+    swappedButtons = GetSystemMetrics(SM_SWAPBUTTON) > 0;
   }
-  HWND window = CreateWindowExA(
-      0, className, "Window", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
-      width, height, parentWindow, nullptr, win32::moduleInstance(), nullptr);
+  ++windowClassUsers;
+  HWND parentWindow = win32::toWindow(parent);
+  // A host that hands over something that is not a window gets no child.
+  HWND window = nullptr;
+  if (IsWindow(parentWindow) && registeredProcedure != nullptr) {
+    window = CreateWindowExA(0, className, "Window",
+                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, width,
+                             height, parentWindow, nullptr, win32::moduleInstance(), nullptr);
+  }
+  // Without a window the class count stays balanced, so that the class can still go.
+  if (window == nullptr) releaseWindowClass();
   return win32::fromWindow(window);
 }
 
-void destroyWindow(void* window) {
+void closeFrameWindow(void* window) {
   HWND handle = win32::toWindow(window);
-  if (handle == nullptr || !IsWindow(handle)) return;
-  // An entry box still open in the window closes with it without reporting to anyone.
-  Win32TextEntry::forgetListenersIn(handle);
-  DestroyWindow(handle);
+  if (handle == nullptr) return;
+  if (IsWindow(handle)) {
+    // An entry box still open in the window closes with it without reporting to anyone.
+    Win32TextEntry::forgetListenersIn(handle);
+    DestroyWindow(handle);
+  }
+  releaseWindowClass();
 }
 
 void setWindowUserData(void* window, void* data) {
