@@ -91,79 +91,97 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
   // Text requests without a buffer have nowhere to write or nothing to read.
   if (isTextOpcode(opcode) && !ptr) return 0;
 
-  switch (opcode) {
+  const DispatchRequest request{opcode, index, value, ptr, opt};
+  if (FamilyAnswer answer = dispatchLifeAndSetUp(request)) return *answer;
+  if (FamilyAnswer answer = dispatchProgramsAndParameters(request)) return *answer;
+  if (FamilyAnswer answer = dispatchEditorWindow(request)) return *answer;
+  // An opcode of no family, or one this version of the interface does not know.
+  return 0;
+}
+
+// Opening, closing and identifying the effect, and the audio set-up around processing.
+AudioEffect::FamilyAnswer AudioEffect::dispatchLifeAndSetUp(const DispatchRequest& request) {
+  switch (request.opcode) {
     case effOpen:
       open();
       return 0;
     case effClose:
       close();
       return 0;
-    case effSetProgram:
-      // The program table has entries 0 to numPrograms - 1 only; anything else is ignored.
-      if (value >= 0 && value < numPrograms) setProgram(static_cast<VstInt32>(value));
-      return 0;
-    case effGetProgram:
-      return getProgram();
-    case effSetProgramName:
-      setProgramName(static_cast<char*>(ptr));
-      return 0;
-    case effGetProgramName:
-      getProgramName(static_cast<char*>(ptr));
-      return 0;
-    case effGetParamLabel:
-      getParamLabel(index, static_cast<char*>(ptr));
-      return 0;
-    case effGetParamDisplay:
-      getParamDisplay(index, static_cast<char*>(ptr));
-      return 0;
-    case effGetParamName:
-      getParamName(index, static_cast<char*>(ptr));
-      return 0;
+    case effIdentify:
+      return kEffectIdentity;
     case effSetSampleRate:
-      setSampleRate(opt);
+      setSampleRate(request.opt);
       return 0;
     case effSetBlockSize:
-      setBlockSize(static_cast<VstInt32>(value));
+      setBlockSize(static_cast<VstInt32>(request.value));
       return 0;
     case effMainsChanged:
-      if (value == 0)
+      if (request.value == 0)
         suspend();
       else
         resume();
       return 0;
-    case effEditGetRect:
-    case effEditOpen:
-    case effEditClose:
-    case effEditIdle:
-      return dispatchEditor(opcode, ptr);
-    case effIdentify:
-      return kEffectIdentity;
-    case effGetChunk:
-      return ptr ? getChunk(static_cast<void**>(ptr), index != 0) : 0;
-    case effSetChunk:
-      return setChunk(ptr, static_cast<VstInt32>(value), index != 0);
     default:
-      return 0;
+      return std::nullopt;
   }
 }
 
-VstIntPtr AudioEffect::dispatchEditor(VstInt32 opcode, void* ptr) {
-  if (!editor) return 0;
-  switch (opcode) {
+// The program table, the parameters' texts and the chunks that carry programs and banks.
+AudioEffect::FamilyAnswer AudioEffect::dispatchProgramsAndParameters(
+    const DispatchRequest& request) {
+  char* text = static_cast<char*>(request.ptr);
+  switch (request.opcode) {
+    case effSetProgram:
+      // The program table has entries 0 to numPrograms - 1 only; anything else is ignored.
+      if (request.value >= 0 && request.value < numPrograms)
+        setProgram(static_cast<VstInt32>(request.value));
+      return 0;
+    case effGetProgram:
+      return getProgram();
+    case effSetProgramName:
+      setProgramName(text);
+      return 0;
+    case effGetProgramName:
+      getProgramName(text);
+      return 0;
+    case effGetParamLabel:
+      getParamLabel(request.index, text);
+      return 0;
+    case effGetParamDisplay:
+      getParamDisplay(request.index, text);
+      return 0;
+    case effGetParamName:
+      getParamName(request.index, text);
+      return 0;
+    case effGetChunk:
+      // The chunk's address goes out through the host's pointer.
+      return request.ptr ? getChunk(static_cast<void**>(request.ptr), request.index != 0) : 0;
+    case effSetChunk:
+      return setChunk(request.ptr, static_cast<VstInt32>(request.value), request.index != 0);
+    default:
+      return std::nullopt;
+  }
+}
+
+// The editor's window: its size, opening, closing and idle time. Without an editor each is
+// answered 0.
+AudioEffect::FamilyAnswer AudioEffect::dispatchEditorWindow(const DispatchRequest& request) {
+  switch (request.opcode) {
     // The rectangle goes out through the host's pointer, and a window needs a parent: without
     // those the editor is not asked.
     case effEditGetRect:
-      return ptr && editor->getRect(static_cast<ERect**>(ptr)) ? 1 : 0;
+      return editor && request.ptr && editor->getRect(static_cast<ERect**>(request.ptr)) ? 1 : 0;
     case effEditOpen:
-      return ptr && editor->open(ptr) ? 1 : 0;
+      return editor && request.ptr && editor->open(request.ptr) ? 1 : 0;
     case effEditClose:
-      editor->close();
+      if (editor) editor->close();
       return 0;
     case effEditIdle:
-      editor->idle();
+      if (editor) editor->idle();
       return 0;
     default:
-      return 0;
+      return std::nullopt;
   }
 }
 

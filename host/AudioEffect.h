@@ -1,5 +1,7 @@
 #pragma once
 #include <atomic>
+#include <optional>
+
 #include "host/VstInterface.h"
 
 class AEffEditor;
@@ -67,6 +69,17 @@ class AudioEffect {
   VstInt32 getBlockSize() const { return blockSize; }
 
  protected:
+  // One dispatcher call's arguments, handed whole to the opcode families below.
+  struct DispatchRequest {
+    VstInt32 opcode;
+    VstInt32 index;
+    VstIntPtr value;
+    void* ptr;
+    float opt;
+  };
+  // An opcode family's answer to a request, or nothing when the opcode is not of the family.
+  using FamilyAnswer = std::optional<VstIntPtr>;
+
   // Calls the host when it gave a callback; without one nothing is sent and the answer is 0.
   VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
                      float opt = 0.0f);
@@ -82,6 +95,9 @@ class AudioEffect {
   AEffect effectRecord;
 
  private:
-  VstIntPtr dispatchEditor(VstInt32 opcode, void* ptr);
+  // The core opcodes by family, tried in turn by dispatcher().
+  FamilyAnswer dispatchLifeAndSetUp(const DispatchRequest& request);
+  FamilyAnswer dispatchProgramsAndParameters(const DispatchRequest& request);
+  FamilyAnswer dispatchEditorWindow(const DispatchRequest& request);
   void setFlag(VstInt32 flag, bool state);
 };

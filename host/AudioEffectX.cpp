@@ -36,36 +36,99 @@ AudioEffectX::AudioEffectX(audioMasterCallback hostCallback, VstInt32 numProgram
 
 VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                                    float opt) {
+  // Text requests without a buffer have nowhere to write or nothing to read.
   if (needsTextBuffer(opcode) && !ptr) return 0;
-  char* text = static_cast<char*>(ptr);
 
-  switch (opcode) {
-    case effProcessEvents:
-      return processEvents(ptr);
+  const DispatchRequest request{opcode, index, value, ptr, opt};
+  using Family = FamilyAnswer (AudioEffectX::*)(const DispatchRequest&);
+  static constexpr Family families[] = {
+      &AudioEffectX::dispatchParameterAndProgramExtensions,
+      &AudioEffectX::dispatchProcessing,
+      &AudioEffectX::dispatchIdentity,
+      &AudioEffectX::dispatchEditorInput,
+      &AudioEffectX::dispatchMidi,
+      &AudioEffectX::dispatchOfflineAndVendor,
+  };
+  for (Family family : families) {
+    if (FamilyAnswer answer = (this->*family)(request)) return *answer;
+  }
+  // The core opcodes, and those no version of the interface defines.
+  return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
+}
+
+// Parameters' automation and text entry, program names by index, and the brackets a host puts
+// around setting a program or loading a bank or program.
+AudioEffectX::FamilyAnswer AudioEffectX::dispatchParameterAndProgramExtensions(
+    const DispatchRequest& request) {
+  char* text = static_cast<char*>(request.ptr);
+  switch (request.opcode) {
     case effCanBeAutomated:
-      return truth(canBeAutomated(index));
+      return truth(canBeAutomated(request.index));
     case effString2Parameter:
-      return truth(string2parameter(index, text));
+      return truth(string2parameter(request.index, text));
     case effGetProgramNameIndexed:
-      return truth(getProgramNameIndexed(static_cast<VstInt32>(value), index, text));
+      // The category comes in value, the program's number in index.
+      return truth(
+          getProgramNameIndexed(static_cast<VstInt32>(request.value), request.index, text));
+    case effGetParameterProperties:
+      return truth(getParameterProperties(request.index, request.ptr));
+    case effBeginSetProgram:
+      return truth(beginSetProgram());
+    case effEndSetProgram:
+      return truth(endSetProgram());
+    case effBeginLoadBank:
+      return beginLoadBank(request.ptr);
+    case effBeginLoadProgram:
+      return beginLoadProgram(request.ptr);
+    default:
+      return std::nullopt;
+  }
+}
+
+// Events, busses and speakers, bypass, tail, and the set-up around a run of processing.
+AudioEffectX::FamilyAnswer AudioEffectX::dispatchProcessing(const DispatchRequest& request) {
+  switch (request.opcode) {
+    case effProcessEvents:
+      return processEvents(request.ptr);
     case effGetInputProperties:
-      return truth(getInputProperties(index, ptr));
+      return truth(getInputProperties(request.index, request.ptr));
     case effGetOutputProperties:
-      return truth(getOutputProperties(index, ptr));
+      return truth(getOutputProperties(request.index, request.ptr));
+    case effProcessVarIo:
+      return truth(processVariableIo(request.ptr));
+    case effSetSpeakerArrangement:
+      return truth(setSpeakerArrangement(request.value, request.ptr));
+    case effGetSpeakerArrangement:
+      // value and ptr each carry the address of one of the host's arrangement pointers.
+      getSpeakerArrangement(reinterpret_cast<VstSpeakerArrangement**>(request.value),
+                            static_cast<VstSpeakerArrangement**>(request.ptr));
+      return 0;
+    case effSetBypass:
+      return truth(setBypass(request.value != 0));
+    case effGetTailSize:
+      return getTailSize();
+    case effStartProcess:
+      return startProcess();
+    case effStopProcess:
+      return stopProcess();
+    case effSetTotalSampleToProcess:
+      return setTotalSampleToProcess(request.value);
+    case effSetPanLaw:
+      return truth(setPanLaw(static_cast<VstInt32>(request.value), request.opt));
+    case effSetProcessPrecision:
+      return truth(setProcessPrecision(static_cast<VstInt32>(request.value)));
+    default:
+      return std::nullopt;
+  }
+}
+
+// Who the effect is: its category, names and versions, its capabilities, and the plug-ins of a
+// shell.
+AudioEffectX::FamilyAnswer AudioEffectX::dispatchIdentity(const DispatchRequest& request) {
+  char* text = static_cast<char*>(request.ptr);
+  switch (request.opcode) {
     case effGetPlugCategory:
       return getPlugCategory();
-    case effOfflineNotify:
-      return truth(offlineNotify(ptr, static_cast<VstInt32>(value), index != 0));
-    case effOfflinePrepare:
-      return truth(offlinePrepare(ptr, static_cast<VstInt32>(value)));
-    case effOfflineRun:
-      return truth(offlineRun(ptr, static_cast<VstInt32>(value)));
-    case effProcessVarIo:
-      return truth(processVariableIo(ptr));
-    case effSetSpeakerArrangement:
-      return truth(setSpeakerArrangement(value, ptr));
-    case effSetBypass:
-      return truth(setBypass(value != 0));
     case effGetEffectName:
       return truth(getEffectName(text));
     case effGetVendorString:
@@ -74,71 +137,66 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
       return truth(getProductString(text));
     case effGetVendorVersion:
       return getVendorVersion();
-    case effVendorSpecific:
-      return vendorSpecific(index, value, ptr, opt);
     case effCanDo:
       return canDo(text);
-    case effGetTailSize:
-      return getTailSize();
-    case effGetParameterProperties:
-      return truth(getParameterProperties(index, ptr));
     case effGetVstVersion:
       return getVstVersion();
-    case effEditKeyDown:
-    case effEditKeyUp:
-    case effSetEditKnobMode:
-      return dispatchEditorInput(opcode, index, value, opt);
-    case effGetMidiProgramName:
-      return getMidiProgramName(index, ptr);
-    case effGetCurrentMidiProgram:
-      return getCurrentMidiProgram(index, ptr);
-    case effGetMidiProgramCategory:
-      return getMidiProgramCategory(index, ptr);
-    case effHasMidiProgramsChanged:
-      return truth(hasMidiProgramsChanged(index));
-    case effGetMidiKeyName:
-      return truth(getMidiKeyName(index, ptr));
-    case effBeginSetProgram:
-      return truth(beginSetProgram());
-    case effEndSetProgram:
-      return truth(endSetProgram());
-    case effGetSpeakerArrangement:
-      // value and ptr each carry the address of one of the host's arrangement pointers.
-      getSpeakerArrangement(reinterpret_cast<VstSpeakerArrangement**>(value),
-                            static_cast<VstSpeakerArrangement**>(ptr));
-      return 0;
     case effShellGetNextPlugin:
       return getNextShellPlugin(text);
-    case effStartProcess:
-      return startProcess();
-    case effStopProcess:
-      return stopProcess();
-    case effSetTotalSampleToProcess:
-      return setTotalSampleToProcess(value);
-    case effSetPanLaw:
-      return truth(setPanLaw(static_cast<VstInt32>(value), opt));
-    case effBeginLoadBank:
-      return beginLoadBank(ptr);
-    case effBeginLoadProgram:
-      return beginLoadProgram(ptr);
-    case effSetProcessPrecision:
-      return truth(setProcessPrecision(static_cast<VstInt32>(value)));
+    default:
+      return std::nullopt;
+  }
+}
+
+// Keys and the knob mode, for the editor; without one each is answered 0.
+AudioEffectX::FamilyAnswer AudioEffectX::dispatchEditorInput(const DispatchRequest& request) {
+  const VstInt32 opcode = request.opcode;
+  if (opcode != effEditKeyDown && opcode != effEditKeyUp && opcode != effSetEditKnobMode)
+    return std::nullopt;
+  if (!editor) return 0;
+  if (opcode == effSetEditKnobMode)
+    return truth(editor->setKnobMode(static_cast<VstInt32>(request.value)));
+  VstKeyCode key = keyCodeFrom(request.index, request.value, request.opt);
+  return truth(opcode == effEditKeyDown ? editor->onKeyDown(key) : editor->onKeyUp(key));
+}
+
+// MIDI programs, key names and channels, asked per channel (the index).
+AudioEffectX::FamilyAnswer AudioEffectX::dispatchMidi(const DispatchRequest& request) {
+  switch (request.opcode) {
+    case effGetMidiProgramName:
+      return getMidiProgramName(request.index, request.ptr);
+    case effGetCurrentMidiProgram:
+      return getCurrentMidiProgram(request.index, request.ptr);
+    case effGetMidiProgramCategory:
+      return getMidiProgramCategory(request.index, request.ptr);
+    case effHasMidiProgramsChanged:
+      return truth(hasMidiProgramsChanged(request.index));
+    case effGetMidiKeyName:
+      return truth(getMidiKeyName(request.index, request.ptr));
     case effGetNumMidiInputChannels:
       return getNumMidiInputChannels();
     case effGetNumMidiOutputChannels:
       return getNumMidiOutputChannels();
     default:
-      return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
+      return std::nullopt;
   }
 }
 
-VstIntPtr AudioEffectX::dispatchEditorInput(VstInt32 opcode, VstInt32 index, VstIntPtr value,
-                                            float opt) {
-  if (!editor) return 0;
-  if (opcode == effSetEditKnobMode) return truth(editor->setKnobMode(static_cast<VstInt32>(value)));
-  VstKeyCode key = keyCodeFrom(index, value, opt);
-  bool handled = opcode == effEditKeyDown ? editor->onKeyDown(key) : editor->onKeyUp(key);
-  return truth(handled);
+// Offline processing of the host's files, and requests particular to a host.
+AudioEffectX::FamilyAnswer AudioEffectX::dispatchOfflineAndVendor(const DispatchRequest& request) {
+  const VstInt32 count = static_cast<VstInt32>(request.value);
+  switch (request.opcode) {
+    case effOfflineNotify:
+      return truth(offlineNotify(request.ptr, count, request.index != 0));
+    case effOfflinePrepare:
+      return truth(offlinePrepare(request.ptr, count));
+    case effOfflineRun:
+      return truth(offlineRun(request.ptr, count));
+    case effVendorSpecific:
+      return vendorSpecific(request.index, request.value, request.ptr, request.opt);
+    default:
+      return std::nullopt;
+  }
 }
 
 VstInt32 AudioEffectX::processEvents(void*) { return 0; }

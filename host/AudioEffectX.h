@@ -60,5 +60,11 @@ class AudioEffectX : public AudioEffect {
   bool endEdit(VstInt32 index);
 
  private:
-  VstIntPtr dispatchEditorInput(VstInt32 opcode, VstInt32 index, VstIntPtr value, float opt);
+  // The extension opcodes by family, tried in turn by dispatcher().
+  FamilyAnswer dispatchParameterAndProgramExtensions(const DispatchRequest& request);
+  FamilyAnswer dispatchProcessing(const DispatchRequest& request);
+  FamilyAnswer dispatchIdentity(const DispatchRequest& request);
+  FamilyAnswer dispatchEditorInput(const DispatchRequest& request);
+  FamilyAnswer dispatchMidi(const DispatchRequest& request);
+  FamilyAnswer dispatchOfflineAndVendor(const DispatchRequest& request);
 };

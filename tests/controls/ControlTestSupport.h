@@ -18,6 +18,11 @@
 
 namespace controls_test {
 
+// Whether the raster backend draws and measures text (LUMIVANE_RASTER_TEXT, set by the build). It
+// does everywhere but in the Windows cross build, where the plug-in's text is GDI's and the raster
+// text, built without FreeType and fontconfig, draws nothing and measures 0.
+constexpr bool kRasterDrawsText = LUMIVANE_RASTER_TEXT != 0;
+
 class MockListener : public gui::CControlListener {
  public:
   MOCK_METHOD(void, valueChanged, (gui::CDrawContext*, gui::CControl*), (override));

@@ -105,6 +105,8 @@ class ParamDisplayDrawing : public FrameFixture {
     display->setValue(0.5f);
     return display;
   }
+  // Some pixel of the field in the font colour: the value's text, which the tests below expect
+  // wherever the raster backend draws text at all (kRasterDrawsText) and nowhere else.
   bool hasGreenText(const Canvas& canvas) {
     for (int32_t y = 11; y < 33; ++y) {
       for (int32_t x = 11; x < 57; ++x) {
@@ -126,7 +128,7 @@ TEST_F(ParamDisplayDrawing, OpaqueFieldIsFilledAndOutlined) {
   EXPECT_EQ(canvas.at(30, 10), kFrameRgb) << "top edge";
   EXPECT_EQ(canvas.at(30, 33), kFrameRgb) << "bottom edge";
   EXPECT_EQ(canvas.at(58, 20), kCanvasColour) << "nothing outside the field";
-  EXPECT_TRUE(hasGreenText(canvas));
+  EXPECT_EQ(hasGreenText(canvas), kRasterDrawsText);
   EXPECT_FALSE(display->isDirty());
 }
 
@@ -137,7 +139,7 @@ TEST_F(ParamDisplayDrawing, TransparentFieldDrawsOnlyItsText) {
   display->draw(canvas.context());
   EXPECT_EQ(canvas.at(12, 12), kCanvasColour);
   EXPECT_EQ(canvas.at(10, 20), kCanvasColour);
-  EXPECT_TRUE(hasGreenText(canvas));
+  EXPECT_EQ(hasGreenText(canvas), kRasterDrawsText);
 }
 
 TEST_F(ParamDisplayDrawing, NoTextAndNoDrawStyles) {
@@ -178,7 +180,7 @@ TEST_F(ParamDisplayDrawing, UnterminatedConversionCannotOverrunTheText) {
   display->setValueFormatter([](float, char* text) { std::memset(text, '7', 256); });
   Canvas canvas(frame, 80, 50, kCanvasColour);
   display->draw(canvas.context());  // AddressSanitizer watches the read
-  EXPECT_TRUE(hasGreenText(canvas));
+  EXPECT_EQ(hasGreenText(canvas), kRasterDrawsText);
 }
 
 }  // namespace

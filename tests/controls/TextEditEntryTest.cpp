@@ -278,7 +278,10 @@ TEST_F(TextEntry, BoxIsDrawnOverTheFieldInItsColours) {
       if (((rgb >> 8) & 0xFF) > 0x60 && (rgb >> 16) < 0x60 && (rgb & 0xFF) < 0x60) ++greenish;
     }
   }
-  EXPECT_GT(greenish, 5) << "the text in the field's font colour";
+  if (kRasterDrawsText)
+    EXPECT_GT(greenish, 5) << "the text in the field's font colour";
+  else
+    EXPECT_EQ(greenish, 0) << "no text drawn, and nothing else in its colour";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "editor/EditorLayout.h"
 #include "tests/editor/EditorSessionFixture.h"
 
 namespace {
@@ -38,6 +39,20 @@ RgbPicture loadPicture(const char* path) {
   return picture;
 }
 
+// Whether the raster backend draws text (LUMIVANE_RASTER_TEXT, set by the build). It does
+// everywhere but in the Windows cross build, where the plug-in's text is GDI's and the raster
+// text, built without FreeType and fontconfig, draws nothing: the value fields show their
+// background alone.
+constexpr bool kRasterDrawsText = LUMIVANE_RASTER_TEXT != 0;
+
+// The value field at the pixel, or null.
+const gui::CViewRect* fieldAt(int x, int y) {
+  for (const gui::CViewRect& field : editor_layout::kFieldRects) {
+    if (x >= field.left && x < field.right && y >= field.top && y < field.bottom) return &field;
+  }
+  return nullptr;
+}
+
 class EditorPicture : public EditorSessionFixture {};
 
 TEST_F(EditorPicture, TheOpenedEditorLooksLikeTheReferencePicture) {
@@ -50,12 +65,21 @@ TEST_F(EditorPicture, TheOpenedEditorLooksLikeTheReferencePicture) {
   ASSERT_EQ(reference.height, 160);
   const gui::raster::RasterImageCopy shown = screenshot();
   long differing = 0;
+  long textLeftOut = 0;
   for (int y = 0; y < reference.height; ++y) {
     for (int x = 0; x < reference.width; ++x) {
-      if (shown.colorAt(x, y) != reference.at(x, y)) ++differing;
+      if (shown.colorAt(x, y) == reference.at(x, y)) continue;
+      // Without text, a pixel of a value's text shows the field's background (its first pixel
+      // inside the outline) and nothing else.
+      const gui::CViewRect* field = kRasterDrawsText ? nullptr : fieldAt(x, y);
+      if (field && shown.colorAt(x, y) == shown.colorAt(field->left + 1, field->top + 1))
+        ++textLeftOut;
+      else
+        ++differing;
     }
   }
   EXPECT_EQ(differing, 0) << "the editor no longer looks like " << kReferencePath;
+  EXPECT_EQ(textLeftOut > 0, !kRasterDrawsText) << "the reference shows the values' text";
 }
 
 }  // namespace

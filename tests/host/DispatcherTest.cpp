@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <type_traits>
 
 #include "host/AudioEffectX.h"
 #include "tests/effect/RecordingEditor.h"
@@ -206,6 +210,213 @@ TEST_F(Dispatcher, UnhandledAndQueryOpcodesGiveTheirDefaults) {
   for (const DefaultAnswer& answer : answers) {
     EXPECT_EQ(dispatch(answer.opcode, answer.index, answer.value, nullptr), answer.expected)
         << "opcode " << answer.opcode << " index " << answer.index;
+  }
+}
+
+// An effect that overrides nothing but the one pure operation: every answer is the base's own.
+class PlainEffect : public AudioEffectX {
+ public:
+  PlainEffect() : AudioEffectX(nullptr, 4, 3) {}
+  void processReplacing(float**, float**, VstInt32) override {}
+};
+
+// Every opcode from 0 to 80 asked with no pointer and zero arguments, as a careless host or a
+// probing scanner does. The effect's own dispatcher is called rather than the record's, which
+// destroys the effect on effClose (pinned above).
+TEST(DispatcherTable, EveryOpcodeAskedWithNothingGivesTheBaseAnswer) {
+  VstIntPtr answers[81] = {};
+  answers[effIdentify] = 0x4E764566;
+  answers[effCanBeAutomated] = 1;
+  answers[effGetVstVersion] = 2400;
+  answers[effGetCurrentMidiProgram] = -1;  // no MIDI programs
+  PlainEffect effect;
+  for (VstInt32 opcode = 0; opcode <= 80; ++opcode)
+    EXPECT_EQ(effect.dispatcher(opcode, 0, 0, nullptr, 0.0f), answers[opcode]) << opcode;
+}
+
+// Writes down which operation a request reached and with which arguments ("buf" for the test's
+// buffer), and answers `reply`: the operations that answer yes or no say yes for any non-zero
+// reply.
+class TracingEffect : public AudioEffectX {
+ public:
+  explicit TracingEffect(void* buffer) : AudioEffectX(nullptr, 4, 3), buffer(buffer) {}
+  void processReplacing(float**, float**, VstInt32) override {}
+
+  VstInt32 processEvents(void* events) override { return note("processEvents", events); }
+  bool canBeAutomated(VstInt32 index) override { return note("canBeAutomated", index); }
+  bool string2parameter(VstInt32 index, char* text) override {
+    return note("string2parameter", index, text);
+  }
+  bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) override {
+    return note("getProgramNameIndexed", category, index, text);
+  }
+  bool getInputProperties(VstInt32 index, void* properties) override {
+    return note("getInputProperties", index, properties);
+  }
+  bool getOutputProperties(VstInt32 index, void* properties) override {
+    return note("getOutputProperties", index, properties);
+  }
+  VstInt32 getPlugCategory() override { return note("getPlugCategory"); }
+  bool offlineNotify(void* ptr, VstInt32 numAudioFiles, bool start) override {
+    return note("offlineNotify", ptr, numAudioFiles, start);
+  }
+  bool offlinePrepare(void* ptr, VstInt32 count) override {
+    return note("offlinePrepare", ptr, count);
+  }
+  bool offlineRun(void* ptr, VstInt32 count) override { return note("offlineRun", ptr, count); }
+  bool processVariableIo(void* variableIo) override {
+    return note("processVariableIo", variableIo);
+  }
+  bool setSpeakerArrangement(VstIntPtr inputs, void* outputs) override {
+    return note("setSpeakerArrangement", inputs, outputs);
+  }
+  bool setBypass(bool onOff) override { return note("setBypass", onOff); }
+  bool getEffectName(char* name) override { return note("getEffectName", name); }
+  bool getVendorString(char* text) override { return note("getVendorString", text); }
+  bool getProductString(char* text) override { return note("getProductString", text); }
+  VstInt32 getVendorVersion() override { return note("getVendorVersion"); }
+  VstIntPtr vendorSpecific(VstInt32 index, VstIntPtr value, void* ptr, float opt) override {
+    return note("vendorSpecific", index, value, ptr, opt);
+  }
+  VstInt32 canDo(char* text) override { return note("canDo", text); }
+  VstInt32 getTailSize() override { return note("getTailSize"); }
+  bool getParameterProperties(VstInt32 index, void* properties) override {
+    return note("getParameterProperties", index, properties);
+  }
+  VstInt32 getVstVersion() override { return note("getVstVersion"); }
+  VstInt32 getMidiProgramName(VstInt32 channel, void* name) override {
+    return note("getMidiProgramName", channel, name);
+  }
+  VstInt32 getCurrentMidiProgram(VstInt32 channel, void* program) override {
+    return note("getCurrentMidiProgram", channel, program);
+  }
+  VstInt32 getMidiProgramCategory(VstInt32 channel, void* category) override {
+    return note("getMidiProgramCategory", channel, category);
+  }
+  bool hasMidiProgramsChanged(VstInt32 channel) override {
+    return note("hasMidiProgramsChanged", channel);
+  }
+  bool getMidiKeyName(VstInt32 channel, void* keyName) override {
+    return note("getMidiKeyName", channel, keyName);
+  }
+  bool beginSetProgram() override { return note("beginSetProgram"); }
+  bool endSetProgram() override { return note("endSetProgram"); }
+  bool getSpeakerArrangement(VstSpeakerArrangement** inputs,
+                             VstSpeakerArrangement** outputs) override {
+    return note("getSpeakerArrangement", inputs, outputs);
+  }
+  VstInt32 getNextShellPlugin(char* name) override { return note("getNextShellPlugin", name); }
+  VstInt32 startProcess() override { return note("startProcess"); }
+  VstInt32 stopProcess() override { return note("stopProcess"); }
+  VstIntPtr setTotalSampleToProcess(VstIntPtr value) override {
+    return note("setTotalSampleToProcess", value);
+  }
+  bool setPanLaw(VstInt32 type, float value) override { return note("setPanLaw", type, value); }
+  VstInt32 beginLoadBank(void* info) override { return note("beginLoadBank", info); }
+  VstInt32 beginLoadProgram(void* info) override { return note("beginLoadProgram", info); }
+  bool setProcessPrecision(VstInt32 precision) override {
+    return note("setProcessPrecision", precision);
+  }
+  VstInt32 getNumMidiInputChannels() override { return note("getNumMidiInputChannels"); }
+  VstInt32 getNumMidiOutputChannels() override { return note("getNumMidiOutputChannels"); }
+
+  std::string trace;
+  VstInt32 reply = 0;
+
+ private:
+  template <typename Arg>
+  void put(std::ostream& out, Arg arg) const {
+    if constexpr (std::is_pointer_v<Arg>)
+      out << (arg == buffer ? "buf" : arg == nullptr ? "null" : "elsewhere");
+    else if constexpr (std::is_same_v<Arg, bool>)
+      out << (arg ? "true" : "false");
+    else
+      out << arg;
+  }
+
+  template <typename... Args>
+  VstInt32 note(const char* name, Args... args) {
+    std::ostringstream out;
+    out << name << '(';
+    [[maybe_unused]] const char* separator = "";
+    ((out << separator, put(out, args), separator = ","), ...);
+    out << ')';
+    trace += out.str();
+    return reply;
+  }
+
+  const void* buffer;
+};
+
+struct Routing {
+  VstInt32 opcode;
+  VstInt32 index;
+  VstIntPtr value;
+  float opt;
+  const char* trace;
+  bool yesOrNo;  // the operation answers yes or no, and the dispatcher 1 or 0
+};
+
+// Every extension operation a host's request reaches, with the arguments it is given and the
+// answer that comes back: a yes-or-no operation answers 1 or 0, any other its own number.
+TEST(DispatcherTable, ExtensionOpcodesReachTheirOperationsWithTheirArguments) {
+  const Routing routes[] = {
+      {effProcessEvents, 3, 5, 0.5f, "processEvents(buf)", false},
+      {effCanBeAutomated, 3, 5, 0.5f, "canBeAutomated(3)", true},
+      {effString2Parameter, 3, 5, 0.5f, "string2parameter(3,buf)", true},
+      {effGetProgramNameIndexed, 3, 5, 0.5f, "getProgramNameIndexed(5,3,buf)", true},
+      {effGetInputProperties, 3, 5, 0.5f, "getInputProperties(3,buf)", true},
+      {effGetOutputProperties, 3, 5, 0.5f, "getOutputProperties(3,buf)", true},
+      {effGetPlugCategory, 3, 5, 0.5f, "getPlugCategory()", false},
+      {effOfflineNotify, 3, 5, 0.5f, "offlineNotify(buf,5,true)", true},
+      {effOfflineNotify, 0, 5, 0.5f, "offlineNotify(buf,5,false)", true},
+      {effOfflinePrepare, 3, 5, 0.5f, "offlinePrepare(buf,5)", true},
+      {effOfflineRun, 3, 5, 0.5f, "offlineRun(buf,5)", true},
+      {effProcessVarIo, 3, 5, 0.5f, "processVariableIo(buf)", true},
+      {effSetSpeakerArrangement, 3, 5, 0.5f, "setSpeakerArrangement(5,buf)", true},
+      {effSetBypass, 3, 5, 0.5f, "setBypass(true)", true},
+      {effSetBypass, 3, 0, 0.5f, "setBypass(false)", true},
+      {effGetEffectName, 3, 5, 0.5f, "getEffectName(buf)", true},
+      {effGetVendorString, 3, 5, 0.5f, "getVendorString(buf)", true},
+      {effGetProductString, 3, 5, 0.5f, "getProductString(buf)", true},
+      {effGetVendorVersion, 3, 5, 0.5f, "getVendorVersion()", false},
+      {effVendorSpecific, 3, 5, 0.5f, "vendorSpecific(3,5,buf,0.5)", false},
+      {effCanDo, 3, 5, 0.5f, "canDo(buf)", false},
+      {effGetTailSize, 3, 5, 0.5f, "getTailSize()", false},
+      {effGetParameterProperties, 3, 5, 0.5f, "getParameterProperties(3,buf)", true},
+      {effGetVstVersion, 3, 5, 0.5f, "getVstVersion()", false},
+      {effGetMidiProgramName, 3, 5, 0.5f, "getMidiProgramName(3,buf)", false},
+      {effGetCurrentMidiProgram, 3, 5, 0.5f, "getCurrentMidiProgram(3,buf)", false},
+      {effGetMidiProgramCategory, 3, 5, 0.5f, "getMidiProgramCategory(3,buf)", false},
+      {effHasMidiProgramsChanged, 3, 5, 0.5f, "hasMidiProgramsChanged(3)", true},
+      {effGetMidiKeyName, 3, 5, 0.5f, "getMidiKeyName(3,buf)", true},
+      {effBeginSetProgram, 3, 5, 0.5f, "beginSetProgram()", true},
+      {effEndSetProgram, 3, 5, 0.5f, "endSetProgram()", true},
+      // Its answer is 0 whatever the operation says; value carries the inputs' address.
+      {effGetSpeakerArrangement, 3, 0, 0.5f, "getSpeakerArrangement(null,buf)", true},
+      {effShellGetNextPlugin, 3, 5, 0.5f, "getNextShellPlugin(buf)", false},
+      {effStartProcess, 3, 5, 0.5f, "startProcess()", false},
+      {effStopProcess, 3, 5, 0.5f, "stopProcess()", false},
+      {effSetTotalSampleToProcess, 3, 5, 0.5f, "setTotalSampleToProcess(5)", false},
+      {effSetPanLaw, 3, 5, 0.5f, "setPanLaw(5,0.5)", true},
+      {effBeginLoadBank, 3, 5, 0.5f, "beginLoadBank(buf)", false},
+      {effBeginLoadProgram, 3, 5, 0.5f, "beginLoadProgram(buf)", false},
+      {effSetProcessPrecision, 3, 5, 0.5f, "setProcessPrecision(5)", true},
+      {effGetNumMidiInputChannels, 3, 5, 0.5f, "getNumMidiInputChannels()", false},
+      {effGetNumMidiOutputChannels, 3, 5, 0.5f, "getNumMidiOutputChannels()", false},
+  };
+  char buffer[64] = "";
+  for (VstInt32 reply : {7, 0}) {
+    for (const Routing& route : routes) {
+      TracingEffect effect(buffer);
+      effect.reply = reply;
+      VstIntPtr expected = route.yesOrNo ? (reply != 0 ? 1 : 0) : reply;
+      if (route.opcode == effGetSpeakerArrangement) expected = 0;
+      EXPECT_EQ(effect.dispatcher(route.opcode, route.index, route.value, buffer, route.opt),
+                expected)
+          << route.trace << " replying " << reply;
+      EXPECT_EQ(effect.trace, route.trace);
+    }
   }
 }
 
