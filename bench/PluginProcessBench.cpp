@@ -1,16 +1,21 @@
-// Time per sample of both process functions of a plug-in library loaded as a host loads it
-// (dlopen or LoadLibraryA, then VSTPluginMain), with the editor closed, on blocks of noise. The
-// same loop runs natively against lumivane.so and under Wine against Lumivane.dll, so that the two
-// libraries' figures compare directly. LUMIVANE_BENCH_PLUGIN names another library to load.
+// Time per sample of both process functions of a plug-in library loaded as a host loads it (the
+// host kit's loader: dlopen or LoadLibraryA, then VSTPluginMain), with the editor closed, on
+// blocks of noise. The same loop runs natively against lumivane.so and under Wine against
+// Lumivane.dll, so that the two libraries' figures compare directly. LUMIVANE_BENCH_PLUGIN names
+// another library to load.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/VstInterface.h"
-#include "tests/support/LoadedLibrary.h"
+#include "hostkit/BaseHost.h"
+#include "hostkit/LoadError.h"
+#include "hostkit/PluginEffect.h"
+#include "hostkit/PluginModule.h"
 
 namespace {
 
@@ -24,42 +29,26 @@ std::string pluginPath() {
   return chosen != nullptr && chosen[0] != '\0' ? chosen : LUMIVANE_PLUGIN_PATH;
 }
 
-VstIntPtr VSTCALLBACK benchHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
-  return opcode == audioMasterVersion ? 2400 : 0;
-}
-
-using EntryPoint = AEffect*(VSTCALLBACK*)(audioMasterCallback);
-
 // One effect of the library, opened and resumed as a host does before it processes.
 class HostedEffect {
  public:
-  explicit HostedEffect(const LoadedLibrary& library) {
-    auto entry = reinterpret_cast<EntryPoint>(library.symbol("VSTPluginMain"));
-    if (entry != nullptr) effect = entry(benchHost);
-    if (effect == nullptr) return;
-    dispatch(effOpen);
-    dispatch(effSetSampleRate, 0, kSampleRate);
-    dispatch(effSetBlockSize, kLargestBlock);
-    for (VstInt32 i = 0; i < 6 && i < effect->numParams; ++i) {
-      effect->setParameter(effect, i, kParameters[i]);
-    }
-    dispatch(effMainsChanged, 1);
+  HostedEffect(const hostkit::PluginModule& module, hostkit::BaseHost& host)
+      : effect(module, host) {
+    effect.dispatch(effOpen);
+    effect.dispatch(effSetSampleRate, 0, 0, nullptr, kSampleRate);
+    effect.dispatch(effSetBlockSize, 0, kLargestBlock);
+    for (VstInt32 i = 0; i < 6 && i < effect.record()->numParams; ++i)
+      effect.setParameter(i, kParameters[i]);
+    effect.dispatch(effMainsChanged, 0, 1);
   }
-  ~HostedEffect() {
-    if (effect == nullptr) return;
-    dispatch(effMainsChanged, 0);
-    dispatch(effClose);
-  }
+  ~HostedEffect() { effect.dispatch(effMainsChanged, 0, 0); }
   HostedEffect(const HostedEffect&) = delete;
   HostedEffect& operator=(const HostedEffect&) = delete;
 
-  AEffect* get() const { return effect; }
+  AEffect* get() const { return effect.record(); }
 
  private:
-  void dispatch(VstInt32 opcode, VstIntPtr value = 0, float opt = 0.0f) {
-    effect->dispatcher(effect, opcode, 0, value, nullptr, opt);
-  }
-  AEffect* effect = nullptr;
+  hostkit::PluginEffect effect;
 };
 
 // White noise from a fixed seed, identical on every platform, in -0.5..0.5.
@@ -101,11 +90,16 @@ void reportPerSample(benchmark::State& state, std::int64_t framesPerIteration) {
 // benchmark asks.
 template <typename Sample>
 void processing(benchmark::State& state) {
-  LoadedLibrary library(pluginPath());
-  if (!library.isLoaded()) return state.SkipWithError(("cannot load " + pluginPath()).c_str());
-  HostedEffect hosted(library);
-  AEffect* effect = hosted.get();
-  if (effect == nullptr) return state.SkipWithError("VSTPluginMain gave no effect");
+  std::unique_ptr<hostkit::PluginModule> module;
+  hostkit::BaseHost host("PluginProcessBench");
+  std::unique_ptr<HostedEffect> hosted;
+  try {
+    module = std::make_unique<hostkit::PluginModule>(pluginPath());
+    hosted = std::make_unique<HostedEffect>(*module, host);
+  } catch (const hostkit::LoadError& error) {
+    return state.SkipWithError(error.what());
+  }
+  AEffect* effect = hosted->get();
   const auto frames = static_cast<VstInt32>(state.range(0));
   std::vector<Sample> input = noise<Sample>(static_cast<std::size_t>(frames));
   std::vector<Sample> left(input.size()), right(input.size());

@@ -1,6 +1,7 @@
 # What the Windows cross build links: libpng compiled here from its source tree (Debian's
-# libpng1.6 source package, which scripts/setup unpacks into build/deps/libpng), zlib from
-# libz-mingw-w64-dev, googletest from Debian's googletest sources, and the C and C++ runtimes and
+# libpng1.6 source package, which scripts/setup unpacks into build/deps/libpng), libsndfile for
+# lumivane-render the same way (Debian's libsndfile source package, build/deps/libsndfile), zlib
+# from libz-mingw-w64-dev, googletest from Debian's googletest sources, and the C and C++ runtimes and
 # winpthread linked statically, so that every program and the plug-in import only system DLLs.
 
 set(LUMIVANE_LIBPNG_SOURCE "${PROJECT_SOURCE_DIR}/build/deps/libpng" CACHE PATH
@@ -31,6 +32,31 @@ target_include_directories(lumivane_libpng SYSTEM PUBLIC "${LUMIVANE_LIBPNG_SOUR
 target_link_libraries(lumivane_libpng PUBLIC ZLIB::ZLIB)
 target_compile_options(lumivane_libpng PRIVATE -w)
 add_library(PNG::PNG ALIAS lumivane_libpng)
+
+# libsndfile for lumivane-render, static and without external codecs (no FLAC, Vorbis, Opus or
+# MPEG libraries exist for MinGW here): WAV, AIFF and the other formats it reads by itself. Only
+# the library: no programs, examples, tests or packaging. The options are plain variables, which
+# its option() calls take under CMP0077 (its own minimum version leaves the policy unset).
+set(CMAKE_POLICY_DEFAULT_CMP0077 NEW)
+set(LUMIVANE_LIBSNDFILE_SOURCE "${PROJECT_SOURCE_DIR}/build/deps/libsndfile" CACHE PATH
+    "libsndfile source tree for the Windows build of lumivane-render")
+if(NOT EXISTS "${LUMIVANE_LIBSNDFILE_SOURCE}/include/sndfile.h")
+  message(FATAL_ERROR "No libsndfile source at ${LUMIVANE_LIBSNDFILE_SOURCE}: run scripts/setup --windows")
+endif()
+set(BUILD_SHARED_LIBS OFF)
+set(BUILD_PROGRAMS OFF)
+set(BUILD_EXAMPLES OFF)
+set(BUILD_TESTING OFF)
+set(ENABLE_EXTERNAL_LIBS OFF)
+set(ENABLE_MPEG OFF)
+set(ENABLE_CPACK OFF)
+set(ENABLE_PACKAGE_CONFIG OFF)
+set(INSTALL_PKGCONFIG_MODULE OFF)
+set(INSTALL_MANPAGES OFF)
+add_subdirectory("${LUMIVANE_LIBSNDFILE_SOURCE}" "${CMAKE_BINARY_DIR}/libsndfile" EXCLUDE_FROM_ALL)
+target_compile_options(sndfile PRIVATE -w)
+# The name the Linux build gives libsndfile (pkg-config's imported target).
+add_library(PkgConfig::SNDFILE ALIAS sndfile)
 
 if(LUMIVANE_TESTS)
   set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)

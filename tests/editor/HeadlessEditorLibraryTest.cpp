@@ -1,14 +1,14 @@
 // The editor as the command-line host reaches it: through the table the built plug-in library
-// exports, and through lumivane-render's --editor-png, --script and --commands.
-#include <dlfcn.h>
+// exports (found with the host kit), and through lumivane-render's --editor-png, --script and
+// --commands.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sndfile.h>
 #include <sys/wait.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,20 +16,21 @@
 #include "editor/EditorLayout.h"
 #include "editor/HeadlessEditorApi.h"
 #include "host/VstInterface.h"
+#include "hostkit/BaseHost.h"
+#include "hostkit/PluginEffect.h"
+#include "hostkit/PluginModule.h"
+#include "hostkit/ScreenImage.h"
 #include "tests/support/RenderToolFixture.h"
 
 namespace {
 
 namespace layout = editor_layout;
 
-// An RGB picture read back from a PNG file; empty when there is none.
+// A picture read back from a PNG file with the host kit; empty when there is none.
 struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  bool isGreen(int x, int y) const {
-    const unsigned char* pixel = &rgb[static_cast<std::size_t>((y * width + x) * 3)];
-    return pixel[0] == 0 && pixel[1] == 255 && pixel[2] == 0;
-  }
+  hostkit::ScreenImage image;
+  int width = image.width(), height = image.height();
+  bool isGreen(int x, int y) const { return image.at(x, y) == 0x00FF00; }
   int greenIn(const gui::CViewRect& rect) const {
     int count = 0;
     for (int y = rect.top; y < rect.bottom; ++y)
@@ -38,67 +39,33 @@ struct Picture {
   }
   // Pixels of the rectangle that differ from the other picture's.
   int differencesIn(const Picture& other, const gui::CViewRect& rect) const {
-    int count = 0;
-    for (int y = rect.top; y < rect.bottom; ++y)
-      for (int x = rect.left; x < rect.right; ++x)
-        for (int c = 0; c < 3; ++c) {
-          const std::size_t at = static_cast<std::size_t>((y * width + x) * 3 + c);
-          if (rgb[at] != other.rgb[at]) {
-            ++count;
-            break;
-          }
-        }
-    return count;
+    return static_cast<int>(image.countDifferences(
+        other.image, hostkit::PixelRect{rect.left, rect.top, rect.right, rect.bottom}));
   }
   // Pixels brighter in green than anything the unlit meter images have.
   int litIn(const gui::CViewRect& rect) const {
     int count = 0;
     for (int y = rect.top; y < rect.bottom; ++y)
-      for (int x = rect.left; x < rect.right; ++x)
-        count += rgb[static_cast<std::size_t>((y * width + x) * 3 + 1)] > 160;
+      for (int x = rect.left; x < rect.right; ++x) count += ((image.at(x, y) >> 8) & 0xFF) > 160;
     return count;
   }
 };
 
-Picture readPicture(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Picture picture;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return picture;
-  picture.width = static_cast<int>(image.width);
-  picture.height = static_cast<int>(image.height);
-  picture.rgb = std::move(rgb);
-  return picture;
-}
-
-VstIntPtr VSTCALLBACK quietHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
-  return opcode == audioMasterVersion ? kVstVersion : 0;
-}
+Picture readPicture(const std::string& path) { return {hostkit::ScreenImage::load(path)}; }
 
 class HeadlessEditorTable : public ::testing::Test {
  protected:
   void SetUp() override {
-    library = dlopen(LUMIVANE_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(library, nullptr) << dlerror();
-    auto entry =
-        reinterpret_cast<AEffect* (*)(audioMasterCallback)>(dlsym(library, "VSTPluginMain"));
-    auto table = reinterpret_cast<LumivaneHeadlessEditorProc>(
-        dlsym(library, LUMIVANE_HEADLESS_EDITOR_SYMBOL));
-    ASSERT_NE(entry, nullptr);
-    ASSERT_NE(table, nullptr);
-    api = table();
-    effect = entry(quietHost);
-    ASSERT_NE(effect, nullptr);
-  }
-  void TearDown() override {
-    if (effect) effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
-    if (library) dlclose(library);
+    ASSERT_NO_THROW(module = std::make_unique<hostkit::PluginModule>(LUMIVANE_PLUGIN_PATH));
+    api = module->headlessEditor();
+    ASSERT_NE(api, nullptr);
+    ASSERT_NO_THROW(plugin = std::make_unique<hostkit::PluginEffect>(*module, host));
+    effect = plugin->record();
   }
 
-  void* library = nullptr;
+  hostkit::BaseHost host;
+  std::unique_ptr<hostkit::PluginModule> module;
+  std::unique_ptr<hostkit::PluginEffect> plugin;
   const LumivaneHeadlessEditorApi* api = nullptr;
   AEffect* effect = nullptr;
 };

@@ -4,7 +4,6 @@
 // so the plug-in must leave it as it found it: a plug-in that finalises it aborts this host
 // (FcCacheFini's assertion) or leaves it reading freed caches. Exit status 0 when the host ran
 // to its end; ctest runs it as a program.
-#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 
 #include <cstdio>
@@ -13,12 +12,12 @@
 
 #include "editor/HeadlessEditorApi.h"
 #include "host/VstInterface.h"
+#include "hostkit/BaseHost.h"
+#include "hostkit/LoadError.h"
+#include "hostkit/PluginEffect.h"
+#include "hostkit/PluginModule.h"
 
 namespace {
-
-VstIntPtr VSTCALLBACK quietHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
-  return opcode == audioMasterVersion ? kVstVersion : 0;
-}
 
 int fail(const std::string& why) {
   std::fprintf(stderr, "shared fontconfig host: %s\n", why.c_str());
@@ -53,27 +52,22 @@ struct HostFonts {
   }
 };
 
-// Loads the plug-in, opens its editor headless, draws it (the value fields are text), closes it
-// and unloads the library.
+// Loads the plug-in with the host kit, opens its editor headless, draws it (the value fields are
+// text), closes it and unloads the library.
 int runEditorOnce() {
-  void* library = dlopen(LUMIVANE_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return fail(std::string("cannot load the plug-in: ") + dlerror());
-  auto entry = reinterpret_cast<AEffect* (*)(audioMasterCallback)>(dlsym(library, "VSTPluginMain"));
-  auto table = reinterpret_cast<LumivaneHeadlessEditorProc>(
-      dlsym(library, LUMIVANE_HEADLESS_EDITOR_SYMBOL));
-  AEffect* effect = entry != nullptr ? entry(quietHost) : nullptr;
-  int status = 0;
-  if (effect == nullptr || table == nullptr) {
-    status = fail("the plug-in has no entry, effect or headless editor");
-  } else {
-    const LumivaneHeadlessEditorApi* api = table();
-    LumivaneEditorSession* session = api->open(effect);
-    if (session == nullptr || api->idle(session, 3) != 1) status = fail("the editor did not draw");
+  try {
+    hostkit::PluginModule module(LUMIVANE_PLUGIN_PATH);
+    hostkit::BaseHost host;
+    hostkit::PluginEffect plugin(module, host);
+    const LumivaneHeadlessEditorApi* api = module.headlessEditor();
+    if (api == nullptr) return fail("the plug-in has no headless editor");
+    LumivaneEditorSession* session = api->open(plugin.record());
+    const bool drew = session != nullptr && api->idle(session, 3) == 1;
     api->close(session);
+    return drew ? 0 : fail("the editor did not draw");
+  } catch (const hostkit::LoadError& error) {
+    return fail(std::string("cannot load the plug-in: ") + error.what());
   }
-  if (effect != nullptr) effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
-  dlclose(library);
-  return status;
 }
 
 // The host's fonts live until its own exit handler, which runs after every handler the plug-in

@@ -1,5 +1,5 @@
-// The built plug-in library as a host meets it: loaded with dlopen or LoadLibrary, reached only
-// through the exported entry point and the record it returns.
+// The built plug-in library as a host meets it: loaded with the host kit's loader (dlopen or
+// LoadLibrary), reached only through the exported entry point and the record it returns.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "host/VstInterface.h"
-#include "tests/support/LoadedLibrary.h"
+#include "hostkit/SharedLibrary.h"
 
 namespace {
 
-using EntryPoint = AEffect* (*)(audioMasterCallback);
+using EntryPoint = AEffect*(VSTCALLBACK*)(audioMasterCallback);
 
 VstIntPtr hostVersion = 2400;
 std::vector<VstInt32> hostOpcodes;
@@ -26,8 +26,8 @@ VstIntPtr VSTCALLBACK testHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, v
 class PluginAbi : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    library = new LoadedLibrary(LUMIVANE_PLUGIN_PATH);
-    ASSERT_TRUE(library->isLoaded()) << LoadedLibrary::lastError();
+    library = new hostkit::SharedLibrary(LUMIVANE_PLUGIN_PATH);
+    ASSERT_TRUE(library->isLoaded()) << library->error();
   }
   static void TearDownTestSuite() {
     delete library;
@@ -61,12 +61,12 @@ class PluginAbi : public ::testing::Test {
     return buffer;
   }
 
-  static LoadedLibrary* library;
+  static hostkit::SharedLibrary* library;
   EntryPoint entry = nullptr;
   AEffect* record = nullptr;
 };
 
-LoadedLibrary* PluginAbi::library = nullptr;
+hostkit::SharedLibrary* PluginAbi::library = nullptr;
 
 TEST_F(PluginAbi, BothExportedNamesAreTheSameEntryPoint) {
   EXPECT_EQ(library->symbol("main"), reinterpret_cast<void*>(entry));

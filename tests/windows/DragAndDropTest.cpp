@@ -13,7 +13,8 @@
 #include "host/VstInterface.h"
 #include "tests/windows/HostWindow.h"
 #include "tests/windows/InputDriver.h"
-#include "tests/windows/PluginInstance.h"
+#include "hostkit/SharedLibrary.h"
+#include "tests/support/PluginInstance.h"
 #include "tests/windows/RecordingDropSource.h"
 #include "tests/windows/StubDataObject.h"
 
@@ -90,7 +91,7 @@ class DragAndDrop : public ::testing::Test {
     return DoDragDrop(&data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect);
   }
 
-  PluginLibrary library;
+  hostkit::SharedLibrary library;
   PluginInstance plugin;
   HostWindow window{kHostX, kHostY, kEditorWidth, kEditorHeight};
   // Another application's window, where drags start.

@@ -1,6 +1,6 @@
 #include "tests/windows/HostWindow.h"
 
-#include "tests/windows/PluginInstance.h"
+#include "tests/support/PluginInstance.h"
 
 namespace {
 

@@ -20,8 +20,10 @@
 #include "tests/windows/GuiObjects.h"
 #include "tests/windows/HostWindow.h"
 #include "tests/windows/InputDriver.h"
-#include "tests/windows/PluginInstance.h"
-#include "tests/windows/ScreenImage.h"
+#include "hostkit/SharedLibrary.h"
+#include "tests/support/HostEventChecks.h"
+#include "tests/support/PluginInstance.h"
+#include "tests/windows/WindowCapture.h"
 
 namespace layout = editor_layout;
 
@@ -53,42 +55,11 @@ std::vector<PixelRect> fieldRects() {
   return rects;
 }
 
-bool hasOpcode(const std::vector<HostEvent>& events, VstInt32 opcode) {
-  for (const HostEvent& event : events) {
-    if (event.opcode == opcode) return true;
-  }
-  return false;
-}
-
-std::string describe(const std::vector<HostEvent>& events) {
-  std::string text;
-  for (const HostEvent& event : events) {
-    char line[64];
-    std::snprintf(line, sizeof(line), "(%d, %d, %g) ", int(event.opcode), int(event.index),
-                  double(event.value));
-    text += line;
-  }
-  return text;
-}
-
-// The gesture's report to the host: begin edit, one or more automations, end edit, all for
-// `index` and nothing else.
-void expectOneGesture(const std::vector<HostEvent>& events, VstInt32 index) {
-  ASSERT_GE(events.size(), 3u) << describe(events);
-  EXPECT_EQ(events.front().opcode, audioMasterBeginEdit) << describe(events);
-  EXPECT_EQ(events.back().opcode, audioMasterEndEdit) << describe(events);
-  EXPECT_TRUE(hasOpcode(events, audioMasterAutomate)) << describe(events);
-  for (size_t i = 1; i + 1 < events.size(); ++i) {
-    EXPECT_EQ(events[i].opcode, audioMasterAutomate) << describe(events);
-  }
-  for (const HostEvent& event : events) EXPECT_EQ(event.index, index) << describe(events);
-}
-
 class WindowsHost : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     OleInitialize(nullptr);
-    library = new PluginLibrary(LUMIVANE_PLUGIN_PATH);
+    library = new hostkit::SharedLibrary(LUMIVANE_PLUGIN_PATH);
   }
   static void TearDownTestSuite() {
     delete library;
@@ -105,15 +76,15 @@ class WindowsHost : public ::testing::Test {
     HostWindow window(kHostX, kSecondHostY, kEditorWidth, kEditorHeight);
     EXPECT_TRUE(window.openEditor(reference));
     pumpMessages(100, &reference);
-    ScreenImage image = ScreenImage::capture(window.editorWindow());
+    ScreenImage image = captureWindow(window.editorWindow());
     reference.dispatch(effEditClose);
     return image;
   }
 
-  static PluginLibrary* library;
+  static hostkit::SharedLibrary* library;
 };
 
-PluginLibrary* WindowsHost::library = nullptr;
+hostkit::SharedLibrary* WindowsHost::library = nullptr;
 
 // --- The library and its record -------------------------------------------------------------
 
@@ -136,7 +107,7 @@ TEST_F(WindowsHost, BothEntryNamesGiveTheSameEffect) {
     EXPECT_EQ(plugin.dispatch(effGetVstVersion), 2400);
     EXPECT_EQ(plugin.dispatch(effGetPlugCategory), 5);
   }
-  EXPECT_EQ(library->entry("main"), library->entry("VSTPluginMain"));
+  EXPECT_EQ(library->symbol("main"), library->symbol("VSTPluginMain"));
 }
 
 // The default program at 44.1 kHz: the left output is the input, the right output the input
@@ -191,7 +162,7 @@ TEST_F(WindowsHost, EditorOpensInTheHostWindowAndLooksLikeTheRasterPicture) {
   EXPECT_EQ(client.bottom, kEditorHeight);
 
   pumpMessages(kSettlingMilliseconds, &plugin);
-  const ScreenImage shown = ScreenImage::capture(editor);
+  const ScreenImage shown = captureWindow(editor);
   shown.save(LUMIVANE_SCREENSHOT_PATH);
   const ScreenImage raster = ScreenImage::load(kReferencePicture);
   ASSERT_FALSE(raster.empty()) << "no reference picture";
@@ -211,7 +182,7 @@ TEST_F(WindowsHost, DraggingKnobSixAutomatesParameterFiveAndItsFieldFollows) {
   HostWindow window(kHostX, kHostY, kEditorWidth, kEditorHeight);
   ASSERT_TRUE(window.openEditor(plugin));
   const float before = plugin.parameter(5);
-  const ScreenImage beforeImage = ScreenImage::capture(window.editorWindow());
+  const ScreenImage beforeImage = captureWindow(window.editorWindow());
   plugin.clearEdits();
 
   // Round the knob's centre from its lower left to its top: the pointed angle sets the value.
@@ -237,7 +208,7 @@ TEST_F(WindowsHost, DraggingKnobSixAutomatesParameterFiveAndItsFieldFollows) {
   EXPECT_EQ(plugin.edits()[plugin.edits().size() - 2].value, after);
   EXPECT_GT(plugin.idleRequests(), 0) << "the drag loop gives the host idle time";
 
-  const ScreenImage shown = ScreenImage::capture(window.editorWindow());
+  const ScreenImage shown = captureWindow(window.editorWindow());
   const PixelRect field = pixelRect(layout::kFieldRects[5]);
   EXPECT_GT(shown.countDifferences(beforeImage, field), 0) << "the field still shows the old value";
   EXPECT_EQ(shown.countDifferences(referenceEditor({{5, after}}), field), 0)
@@ -282,7 +253,7 @@ TEST_F(FieldTyping, TypingAValueAndEnterSetsTheParameterAndTheFieldShowsIt) {
   const std::vector<HostEvent> edits = plugin->edits();
   expectOneGesture(edits, 3);
   EXPECT_EQ(edits.size(), 3u) << describe(edits);
-  const ScreenImage shown = ScreenImage::capture(window->editorWindow());
+  const ScreenImage shown = captureWindow(window->editorWindow());
   EXPECT_EQ(shown.countDifferences(referenceEditor({{3, 1.0f}}), pixelRect(layout::kFieldRects[3])),
             0)
       << "field 4 does not show 100";
@@ -294,7 +265,7 @@ TEST_F(FieldTyping, EscapeLeavesTheValueAsItWas) {
   typeIntoFieldFour("7", VK_ESCAPE);
   EXPECT_EQ(plugin->parameter(3), before);
   EXPECT_FALSE(hasOpcode(plugin->edits(), audioMasterAutomate)) << describe(plugin->edits());
-  const ScreenImage shown = ScreenImage::capture(window->editorWindow());
+  const ScreenImage shown = captureWindow(window->editorWindow());
   EXPECT_EQ(shown.countDifferences(referenceEditor({}), pixelRect(layout::kFieldRects[3])), 0);
 }
 
@@ -492,7 +463,7 @@ TEST_F(WindowsHost, TwoEditorsShareTheWindowClassUntilTheLastCloses) {
   EXPECT_TRUE(GetClassInfoA(module, name.c_str(), &windowClass))
       << "the second editor still uses it";
   pumpMessages(kSettlingMilliseconds, &second);
-  EXPECT_EQ(ScreenImage::capture(secondWindow.editorWindow())
+  EXPECT_EQ(captureWindow(secondWindow.editorWindow())
                 .countDifferences(ScreenImage::load(kReferencePicture), fieldRects()),
             0);
   second.dispatch(effEditClose);

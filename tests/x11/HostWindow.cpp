@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/x11/PluginInstance.h"
+#include "tests/support/PluginInstance.h"
 
 namespace {
 
@@ -84,9 +84,7 @@ bool HostWindow::openEditor(PluginInstance& plugin) {
   return opened;
 }
 
-ScreenImage HostWindow::capture() const {
-  return ScreenImage::capture(display(), window, width, height);
-}
+ScreenImage HostWindow::capture() const { return captureWindow(display(), window, width, height); }
 
 void pumpIdle(int milliseconds, PluginInstance* plugin, PluginInstance* secondPlugin) {
   const Clock::time_point start = Clock::now();

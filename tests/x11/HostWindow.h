@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "tests/x11/ScreenImage.h"
+#include "tests/x11/WindowCapture.h"
 
 class PluginInstance;
 

@@ -26,8 +26,10 @@
 #include "editor/EditorLayout.h"
 #include "tests/x11/HostWindow.h"
 #include "tests/x11/InputDriver.h"
-#include "tests/x11/PluginInstance.h"
-#include "tests/x11/ScreenImage.h"
+#include "hostkit/SharedLibrary.h"
+#include "tests/support/HostEventChecks.h"
+#include "tests/support/PluginInstance.h"
+#include "tests/x11/WindowCapture.h"
 
 namespace layout = editor_layout;
 
@@ -58,37 +60,6 @@ std::vector<PixelRect> fieldRects() {
 int centreX(const gui::CViewRect& rect) { return (rect.left + rect.right) / 2; }
 int centreY(const gui::CViewRect& rect) { return (rect.top + rect.bottom) / 2; }
 
-bool hasOpcode(const std::vector<HostEvent>& events, VstInt32 opcode) {
-  for (const HostEvent& event : events) {
-    if (event.opcode == opcode) return true;
-  }
-  return false;
-}
-
-std::string describe(const std::vector<HostEvent>& events) {
-  std::string text;
-  for (const HostEvent& event : events) {
-    char line[64];
-    std::snprintf(line, sizeof(line), "(%d, %d, %g) ", int(event.opcode), int(event.index),
-                  double(event.value));
-    text += line;
-  }
-  return text;
-}
-
-// The gesture's report to the host: begin edit, one or more automations, end edit, all for
-// `index` and nothing else.
-void expectOneGesture(const std::vector<HostEvent>& events, VstInt32 index) {
-  ASSERT_GE(events.size(), 3u) << describe(events);
-  EXPECT_EQ(events.front().opcode, audioMasterBeginEdit) << describe(events);
-  EXPECT_EQ(events.back().opcode, audioMasterEndEdit) << describe(events);
-  EXPECT_TRUE(hasOpcode(events, audioMasterAutomate)) << describe(events);
-  for (size_t i = 1; i + 1 < events.size(); ++i) {
-    EXPECT_EQ(events[i].opcode, audioMasterAutomate) << describe(events);
-  }
-  for (const HostEvent& event : events) EXPECT_EQ(event.index, index) << describe(events);
-}
-
 // What the process holds that an editor might leak: open descriptors (each X connection is a
 // socket) and shared memory segments it created (each MIT-SHM image is one).
 int openDescriptors() {
@@ -118,7 +89,8 @@ int sharedSegmentsOfThisProcess() {
 class X11Host : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (HostWindow::display() != nullptr) library = new PluginLibrary(LUMIVANE_PLUGIN_PATH);
+    if (HostWindow::display() != nullptr)
+      library = new hostkit::SharedLibrary(LUMIVANE_PLUGIN_PATH);
   }
   static void TearDownTestSuite() {
     delete library;
@@ -145,10 +117,10 @@ class X11Host : public ::testing::Test {
     return image;
   }
 
-  static PluginLibrary* library;
+  static hostkit::SharedLibrary* library;
 };
 
-PluginLibrary* X11Host::library = nullptr;
+hostkit::SharedLibrary* X11Host::library = nullptr;
 
 // Tests that play input need XTest besides the display.
 class X11HostInput : public X11Host {

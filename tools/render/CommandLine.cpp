@@ -1,9 +1,10 @@
 #include "tools/render/CommandLine.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
+#include "hostkit/ArgumentError.h"
+#include "hostkit/CommandLineArguments.h"
 #include "tools/render/RenderError.h"
 
 namespace {
@@ -11,16 +12,6 @@ namespace {
 constexpr int kMaxBlockSize = 1 << 20;
 
 [[noreturn]] void usageError(const std::string& message) { throw RenderError(message, 2); }
-
-long parseInteger(const std::string& option, const std::string& text, long low, long high) {
-  errno = 0;
-  char* end = nullptr;
-  long value = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || errno != 0 || value < low || value > high)
-    usageError(option + " needs a whole number from " + std::to_string(low) + " to " +
-               std::to_string(high) + ", not '" + text + "'");
-  return value;
-}
 
 ParameterSetting parseParameter(const std::string& text) {
   std::size_t equals = text.find('=');
@@ -50,52 +41,35 @@ double parseTailSeconds(const std::string& text) {
   return seconds;
 }
 
-// Splits "--name=value" into name and value; other arguments have no inline value.
-bool splitInlineValue(const std::string& argument, std::string& name, std::string& value) {
-  std::size_t equals = argument.find('=');
-  if (argument.rfind("--", 0) != 0 || equals == std::string::npos) return false;
-  name = argument.substr(0, equals);
-  value = argument.substr(equals + 1);
-  return true;
-}
-
-}  // namespace
-
-RenderOptions parseCommandLine(int argc, char** argv) {
+// The options and files of the command line; the kit's reading functions throw ArgumentError.
+RenderOptions readOptions(int argc, char** argv) {
   RenderOptions options;
   std::vector<std::string> positional;
-  for (int i = 1; i < argc; ++i) {
-    std::string argument = argv[i];
-    std::string name = argument, value;
-    bool hasInlineValue = splitInlineValue(argument, name, value);
-    auto takeValue = [&]() -> std::string {
-      if (hasInlineValue) return value;
-      if (i + 1 >= argc) usageError(name + " needs a value");
-      return argv[++i];
-    };
-
+  hostkit::CommandLineArguments arguments(argc, argv);
+  while (arguments.next()) {
+    const std::string& name = arguments.name();
     if (name == "-h" || name == "--help") {
       options.showHelp = true;
     } else if (name == "-o" || name == "--output") {
-      options.outputPath = takeValue();
+      options.outputPath = arguments.takeValue();
       if (options.outputPath.empty()) usageError("--output needs a file name");
     } else if (name == "--block") {
-      options.blockSize = static_cast<int>(parseInteger(name, takeValue(), 1, kMaxBlockSize));
+      options.blockSize = static_cast<int>(arguments.takeWholeNumber(1, kMaxBlockSize));
     } else if (name == "--double" || name == "--info" || name == "--quiet") {
-      if (hasInlineValue) usageError(name + " takes no value");
+      arguments.takeNoValue();
       (name == "--double" ? options.doublePrecision
        : name == "--info" ? options.showInfo
                           : options.quiet) = true;
     } else if (name == "--program") {
-      options.program = static_cast<int>(parseInteger(name, takeValue(), 0, 1 << 20));
+      options.program = static_cast<int>(arguments.takeWholeNumber(0, 1 << 20));
     } else if (name == "--param") {
-      options.parameters.push_back(parseParameter(takeValue()));
+      options.parameters.push_back(parseParameter(arguments.takeValue()));
     } else if (name == "--format") {
-      options.format = parseFormat(takeValue());
+      options.format = parseFormat(arguments.takeValue());
     } else if (name == "--tail") {
-      options.tailSeconds = parseTailSeconds(takeValue());
+      options.tailSeconds = parseTailSeconds(arguments.takeValue());
     } else if (name == "--editor-png" || name == "--script" || name == "--commands") {
-      std::string text = takeValue();
+      std::string text = arguments.takeValue();
       if (text.empty()) usageError(name + " needs a value");
       // An option where the file name belongs means the name was forgotten ("-" alone is
       // standard input for --script).
@@ -104,10 +78,10 @@ RenderOptions parseCommandLine(int argc, char** argv) {
       (name == "--editor-png" ? options.editorPngPath
        : name == "--script"   ? options.scriptPath
                               : options.scriptCommands) = text;
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      usageError("unknown option '" + argument + "' (see --help)");
+    } else if (arguments.isOption()) {
+      usageError("unknown option '" + arguments.argument() + "' (see --help)");
     } else {
-      positional.push_back(argument);
+      positional.push_back(arguments.argument());
     }
   }
   if (options.showHelp) return options;
@@ -116,6 +90,16 @@ RenderOptions parseCommandLine(int argc, char** argv) {
   options.pluginPath = positional[0];
   if (positional.size() == 2) options.inputPath = positional[1];
   return options;
+}
+
+}  // namespace
+
+RenderOptions parseCommandLine(int argc, char** argv) {
+  try {
+    return readOptions(argc, argv);
+  } catch (const hostkit::ArgumentError& error) {
+    usageError(error.what());
+  }
 }
 
 std::string usageText() {

@@ -1,33 +1,14 @@
 #include "tools/render/EditorWindow.h"
 
-#include <dlfcn.h>
-
 #include "tools/render/OutputFiles.h"
 #include "tools/render/PluginLibrary.h"
 #include "tools/render/RenderError.h"
-
-namespace {
-
-// The table of the library the plug-in was loaded from. dlopen with RTLD_NOLOAD only finds the
-// library already loaded (the same rule for a path without a slash as when it was loaded).
-const LumivaneHeadlessEditorApi* findHeadlessEditor(const std::string& path) {
-  std::string local = path.find('/') == std::string::npos ? "./" + path : path;
-  void* library = dlopen(local.c_str(), RTLD_NOW | RTLD_NOLOAD);
-  if (!library) return nullptr;
-  void* symbol = dlsym(library, LUMIVANE_HEADLESS_EDITOR_SYMBOL);
-  dlclose(library);  // the plug-in keeps it loaded
-  if (!symbol) return nullptr;
-  const LumivaneHeadlessEditorApi* api = reinterpret_cast<LumivaneHeadlessEditorProc>(symbol)();
-  return api && api->version == LUMIVANE_HEADLESS_EDITOR_VERSION ? api : nullptr;
-}
-
-}  // namespace
 
 EditorWindow::EditorWindow(const PluginLibrary& plugin, const std::string& pluginPath,
                            EditorScript script, std::string picturePath, const OutputFiles& outputs)
     : script(std::move(script)), picturePath(std::move(picturePath)), outputs(outputs) {
   if (this->picturePath.empty() && this->script.empty()) return;
-  api = findHeadlessEditor(pluginPath);
+  api = plugin.headlessEditor();
   if (!api)
     throw RenderError("'" + pluginPath +
                       "' has no headless editor (" LUMIVANE_HEADLESS_EDITOR_SYMBOL

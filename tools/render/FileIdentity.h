@@ -1,10 +1,10 @@
 #pragma once
-#include <sys/types.h>
-
 #include <string>
 
-// What makes two paths name the same file: the device and inode of a file that exists (so links
-// and spellings like "sub/../x" are seen through), else the absolute path with its folder
+#include "tools/render/FileSystem.h"
+
+// What makes two paths name the same file: the device and file number of a file that exists (so
+// links and spellings like "sub/../x" are seen through), else the absolute path with its folder
 // resolved.
 class FileIdentity {
  public:
@@ -13,7 +13,6 @@ class FileIdentity {
 
  private:
   bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
+  filesystem::FileKey key;
   std::string resolvedPath;
 };

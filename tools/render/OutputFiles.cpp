@@ -1,35 +1,24 @@
 #include "tools/render/OutputFiles.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "tools/render/FileSystem.h"
 #include "tools/render/RenderError.h"
 
 namespace {
 
 std::string folderOf(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
+  std::size_t slash = path.find_last_of(filesystem::kFolderSeparators);
   return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string nameOf(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
+  std::size_t slash = path.find_last_of(filesystem::kFolderSeparators);
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// A replaced file keeps its permissions; a new one gets what the user's umask gives new files.
-mode_t modeFor(const std::string& path) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) == 0) return status.st_mode & 07777;
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
 }
 
 }  // namespace
@@ -44,7 +33,7 @@ OutputFiles::OutputFiles(std::vector<NamedFile> sources) : sources(std::move(sou
 
 OutputFiles::~OutputFiles() {
   for (const Output& output : outputs)
-    if (!output.temporary.empty()) unlink(output.temporary.c_str());
+    if (!output.temporary.empty()) std::remove(output.temporary.c_str());
 }
 
 void OutputFiles::cannotWrite(const NamedFile& output, const std::string& reason) const {
@@ -74,12 +63,9 @@ void OutputFiles::createTemporary(Output& output) {
   const std::string& path = output.name.path;
   struct stat status {};
   if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return;  // a device: in place
-  std::string pattern = folderOf(path) + "/." + nameOf(path) + ".XXXXXX";
-  int descriptor = mkstemp(pattern.data());
-  if (descriptor < 0) cannotWrite(output.name, std::strerror(errno));
-  output.temporary = pattern;
-  fchmod(descriptor, modeFor(path));
-  close(descriptor);
+  std::string temporary = filesystem::createTemporaryBeside(folderOf(path), nameOf(path), path);
+  if (temporary.empty()) cannotWrite(output.name, std::strerror(errno));
+  output.temporary = temporary;
 }
 
 void OutputFiles::open() {
@@ -95,7 +81,7 @@ std::string OutputFiles::writePath(const std::string& path) const {
 void OutputFiles::commit() {
   for (Output& output : outputs) {
     if (output.temporary.empty()) continue;
-    if (std::rename(output.temporary.c_str(), output.name.path.c_str()) != 0)
+    if (!filesystem::replaceFile(output.temporary, output.name.path))
       cannotWrite(output.name, std::strerror(errno));
     output.temporary.clear();
   }

@@ -1,15 +1,15 @@
 #include "tools/render/ProgressBar.h"
 
-#include <unistd.h>
-
 #include <cstdio>
+
+#include "tools/render/FileSystem.h"
 
 namespace {
 constexpr int kWidth = 40;
 }
 
 ProgressBar::ProgressBar(std::int64_t total, bool wanted)
-    : shown(wanted && total > 0 && isatty(STDERR_FILENO) == 1), total(total) {}
+    : shown(wanted && total > 0 && filesystem::errorIsTerminal()), total(total) {}
 
 ProgressBar::~ProgressBar() {
   if (shown && lastPercent >= 0) std::fputc('\n', stderr);

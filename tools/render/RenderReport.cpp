@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "tools/render/HostCallback.h"
+#include "tools/render/RenderHost.h"
 #include "tools/render/OutputFiles.h"
 #include "tools/render/OutputMeter.h"
 #include "tools/render/PluginLibrary.h"
@@ -76,7 +76,7 @@ void printRendering(const PluginLibrary& plugin, const RenderOptions& options,
 
 // Last, so that it counts what the editor's script did too.
 void reportHostCallbacks() {
-  const HostLog& log = hostLog();
+  const HostLog log = renderHost().log();
   std::printf("Host callbacks: %ld automate, %ld begin edit, %ld end edit\n", log.automations,
               log.beginEdits, log.endEdits);
 }

@@ -8,7 +8,6 @@
 #include "tools/render/BlockRenderer.h"
 #include "tools/render/DemoSignal.h"
 #include "tools/render/EditorWindow.h"
-#include "tools/render/HostCallback.h"
 #include "tools/render/OutputFiles.h"
 #include "tools/render/OutputMeter.h"
 #include "tools/render/ParameterSettings.h"
@@ -16,6 +15,7 @@
 #include "tools/render/PluginLibrary.h"
 #include "tools/render/ProgressBar.h"
 #include "tools/render/RenderError.h"
+#include "tools/render/RenderHost.h"
 #include "tools/render/RenderReport.h"
 #include "tools/render/SourceWithTail.h"
 #include "tools/render/WavWriter.h"
@@ -56,6 +56,8 @@ void checkChannels(const PluginLibrary& plugin, const SignalSource& source,
 // parameters, as a host does before it starts processing.
 void setUp(const PluginLibrary& plugin, const RenderOptions& options, double rate,
            const std::vector<ResolvedParameter>& parameters) {
+  renderHost().setSampleRate(static_cast<float>(rate));
+  renderHost().setBlockSize(options.blockSize);
   plugin.dispatch(effOpen);
   plugin.dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(rate));
   plugin.dispatch(effSetBlockSize, 0, options.blockSize);
@@ -126,7 +128,7 @@ void runRender(const RenderOptions& options) {
   std::vector<NamedFile> outputs = outputsOf(options, script);
   for (const NamedFile& output : outputs) files.add(output);
 
-  PluginLibrary plugin(options.pluginPath, renderHostCallback);
+  PluginLibrary plugin(options.pluginPath, renderHost());
   std::unique_ptr<SignalSource> input = openSource(options);
   checkPrecision(plugin, options.doublePrecision);
   checkProgram(plugin, options.program);
@@ -159,7 +161,7 @@ void runRender(const RenderOptions& options) {
 }
 
 void runInfo(const RenderOptions& options) {
-  PluginLibrary plugin(options.pluginPath, renderHostCallback);
+  PluginLibrary plugin(options.pluginPath, renderHost());
   checkProgram(plugin, options.program);
   std::vector<ResolvedParameter> parameters = resolveParameters(plugin, options.parameters);
   setUp(plugin, options, kInfoSampleRate, parameters);

@@ -1,14 +1,11 @@
 #include "tools/render/WavWriter.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
 
+#include "tools/render/FileSystem.h"
 #include "tools/render/Interleaving.h"
 #include "tools/render/RenderError.h"
 #include "tools/render/SampleEncoding.h"
@@ -43,7 +40,7 @@ WavWriter::WavWriter(const std::string& path, const std::string& name, const Wav
     : name(name), format(layout.format), channelCount(layout.channelCount) {
   framesPerPiece = std::max<std::size_t>(
       1, kPieceBytes / (storedBytes(format) * static_cast<std::size_t>(channelCount)));
-  descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  descriptor = filesystem::openForWriting(path);
   if (descriptor < 0) throw RenderError("cannot write '" + name + "': " + std::strerror(errno));
   reserveSpace(layout.expectedFrames);
   SF_INFO info{};
@@ -59,7 +56,7 @@ WavWriter::WavWriter(const std::string& path, const std::string& name, const Wav
 
 WavWriter::~WavWriter() {
   if (file) sf_close(file);
-  if (descriptor >= 0) ::close(descriptor);
+  if (descriptor >= 0) filesystem::closeDescriptor(descriptor);
 }
 
 // Reserved without changing the file's size: what the render does not fill is released on close.
@@ -69,14 +66,10 @@ void WavWriter::reserveSpace(std::int64_t frames) const {
   if (frames <= 0 ||
       frames > (std::numeric_limits<std::int64_t>::max() - kHeaderBytes) / frameBytes)
     return;
-  fallocate(descriptor, FALLOC_FL_KEEP_SIZE, 0, frames * frameBytes + kHeaderBytes);
+  filesystem::reserveSpace(descriptor, frames * frameBytes + kHeaderBytes);
 }
 
-void WavWriter::releaseUnusedSpace() const {
-  struct stat status {};
-  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
-    ftruncate(descriptor, status.st_size);
-}
+void WavWriter::releaseUnusedSpace() const { filesystem::releaseUnusedSpace(descriptor); }
 
 void WavWriter::write(const float* const* channels, int frames) { writeFrames(channels, frames); }
 
@@ -136,7 +129,7 @@ void WavWriter::close() {
   file = nullptr;
   if (result != 0) throw RenderError("finishing '" + name + "' failed: " + sf_error_number(result));
   releaseUnusedSpace();
-  int closed = ::close(descriptor);
+  int closed = filesystem::closeDescriptor(descriptor);
   descriptor = -1;
   if (closed != 0) throw RenderError("finishing '" + name + "' failed: " + std::strerror(errno));
 }

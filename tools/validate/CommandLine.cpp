@@ -1,23 +1,13 @@
 #include "tools/validate/CommandLine.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <cstdint>
 
+#include "hostkit/ArgumentError.h"
+#include "hostkit/CommandLineArguments.h"
 #include "tools/validate/CheckList.h"
 #include "tools/validate/ValidateError.h"
 
 namespace {
-
-std::uint64_t parseNumber(const std::string& option, const std::string& text, std::uint64_t low,
-                          std::uint64_t high) {
-  errno = 0;
-  char* end = nullptr;
-  unsigned long long value = std::strtoull(text.c_str(), &end, 10);
-  if (text.empty() || text[0] == '-' || *end != '\0' || errno != 0 || value < low || value > high)
-    throw ValidateError(option + " needs a whole number from " + std::to_string(low) + " to " +
-                        std::to_string(high) + ", not '" + text + "'");
-  return value;
-}
 
 std::string checkName(const std::string& option, const std::string& name) {
   if (!findCheck(name))
@@ -25,56 +15,36 @@ std::string checkName(const std::string& option, const std::string& name) {
   return name;
 }
 
-// Splits "--name=value" into name and value; other arguments have no inline value.
-bool splitInlineValue(const std::string& argument, std::string& name, std::string& value) {
-  std::size_t equals = argument.find('=');
-  if (argument.rfind("--", 0) != 0 || equals == std::string::npos) return false;
-  name = argument.substr(0, equals);
-  value = argument.substr(equals + 1);
-  return true;
-}
-
-}  // namespace
-
-ValidateOptions parseCommandLine(int argc, char** argv) {
+// The options and the file of the command line; the kit's reading functions throw ArgumentError.
+ValidateOptions readOptions(int argc, char** argv) {
   ValidateOptions options;
   std::vector<std::string> positional;
-  for (int i = 1; i < argc; ++i) {
-    std::string argument = argv[i];
-    std::string name = argument, value;
-    bool hasInlineValue = splitInlineValue(argument, name, value);
-    auto takeValue = [&]() -> std::string {
-      if (hasInlineValue) return value;
-      if (i + 1 >= argc) throw ValidateError(name + " needs a value");
-      return argv[++i];
-    };
-    auto noValue = [&]() {
-      if (hasInlineValue) throw ValidateError(name + " takes no value");
-    };
-
+  hostkit::CommandLineArguments arguments(argc, argv);
+  while (arguments.next()) {
+    const std::string& name = arguments.name();
     if (name == "-h" || name == "--help") {
-      noValue();
+      arguments.takeNoValue();
       options.showHelp = true;
     } else if (name == "--list") {
-      noValue();
+      arguments.takeNoValue();
       options.listChecks = true;
     } else if (name == "--strictness") {
-      options.strictness = static_cast<int>(parseNumber(name, takeValue(), 1, 10));
+      options.strictness = static_cast<int>(arguments.takeWholeNumber(1, 10));
     } else if (name == "--seed") {
-      options.seed = parseNumber(name, takeValue(), 0, UINT64_MAX);
+      options.seed = arguments.takeWholeNumber(0, UINT64_MAX);
       options.seedGiven = true;
     } else if (name == "--timeout") {
-      options.timeoutSeconds = static_cast<double>(parseNumber(name, takeValue(), 1, 86400));
+      options.timeoutSeconds = static_cast<double>(arguments.takeWholeNumber(1, 86400));
     } else if (name == "--check") {
-      options.checks.push_back(checkName(name, takeValue()));
+      options.checks.push_back(checkName(name, arguments.takeValue()));
     } else if (name == "--run-check") {
-      options.runCheck = checkName(name, takeValue());
+      options.runCheck = checkName(name, arguments.takeValue());
     } else if (name == "--result-file") {
-      options.resultFile = takeValue();
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      throw ValidateError("unknown option '" + argument + "' (see --help)");
+      options.resultFile = arguments.takeValue();
+    } else if (arguments.isOption()) {
+      throw ValidateError("unknown option '" + arguments.argument() + "' (see --help)");
     } else {
-      positional.push_back(argument);
+      positional.push_back(arguments.argument());
     }
   }
   if (options.showHelp || options.listChecks) return options;
@@ -85,6 +55,16 @@ ValidateOptions parseCommandLine(int argc, char** argv) {
     throw ValidateError("--run-check needs --result-file");
   options.pluginPath = positional[0];
   return options;
+}
+
+}  // namespace
+
+ValidateOptions parseCommandLine(int argc, char** argv) {
+  try {
+    return readOptions(argc, argv);
+  } catch (const hostkit::ArgumentError& error) {
+    throw ValidateError(error.what());
+  }
 }
 
 std::string usageText() {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "hostkit/RecordCheck.h"
 #include "tools/validate/CheckOutcomes.h"
 #include "tools/validate/PluginModule.h"
 #include "tools/validate/ValidatorHost.h"
@@ -14,22 +15,14 @@ std::string outOfRange(VstInt32 count, const char* what, VstInt32 most) {
          std::to_string(most) + ")";
 }
 
-// What a record with the right magic still lacks before a host can use it; empty when whole.
+// What a record with the right magic still lacks before the validator can use it: the kit's
+// faults, then what the checks need besides (a replacing process function, counts of parameters
+// and programs they can walk). Empty when whole.
 std::string recordFault(const AEffect& record) {
-  if (!record.dispatcher) return "has no dispatcher function";
+  if (std::string fault = hostkit::recordFault(record); !fault.empty()) return fault;
   if (!(record.flags & (effFlagsCanReplacing | effFlagsCanDoubleReplacing)))
     return "offers neither 32-bit nor 64-bit replacing processing";
-  if ((record.flags & effFlagsCanReplacing) && !record.processReplacing)
-    return "promises 32-bit processing but has no processReplacing function";
-  if ((record.flags & effFlagsCanDoubleReplacing) && !record.processDoubleReplacing)
-    return "promises 64-bit processing but has no processDoubleReplacing function";
-  if (!record.setParameter) return "has no setParameter function";
-  if (!record.getParameter) return "has no getParameter function";
   using Limit = std::pair<VstInt32, const char*>;
-  for (auto [count, what] :
-       {Limit{record.numInputs, "inputs"}, Limit{record.numOutputs, "outputs"}})
-    if (std::string fault = outOfRange(count, what, EffectInstance::kMaxChannels); !fault.empty())
-      return fault;
   for (auto [count, what] :
        {Limit{record.numParams, "parameters"}, Limit{record.numPrograms, "programs"}})
     if (std::string fault = outOfRange(count, what, EffectInstance::kMaxParametersOrPrograms);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/VstInterface.h"
+#include "hostkit/RecordCheck.h"
 
 class PluginModule;
 
@@ -15,7 +16,7 @@ class EffectInstance {
  public:
   // The most inputs, outputs, parameters and programs a record may declare before it counts as
   // damaged: far beyond any real plug-in, well short of what would exhaust memory.
-  static constexpr VstInt32 kMaxChannels = 1024;
+  static constexpr VstInt32 kMaxChannels = hostkit::kMaxChannels;
   static constexpr VstInt32 kMaxParametersOrPrograms = 65536;
 
   // Throws CheckFailure when the entry point gives no effect, the record lacks the magic, a

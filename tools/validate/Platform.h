@@ -1,21 +1,15 @@
 #pragma once
-// What the validator needs from the operating system, behind one small interface: loading a
-// plug-in library, running a check in a child process with a time limit, a few file names, and
-// a window for a plug-in's editor to open in. PlatformPosix.cpp implements it with dlopen and
-// posix_spawn, HostWindowsX11.cpp its windows with Xlib (HostWindowsNone.cpp where the validator
-// is built without X11), PlatformWin32.cpp with LoadLibrary, CreateProcess and a top-level window
-// of USER32.
+// What the validator needs from the operating system, behind one small interface: running a
+// check in a child process with a time limit, a few file names, and a window for a plug-in's
+// editor to open in (the host kit loads the plug-in library). PlatformPosix.cpp implements it
+// with posix_spawn, HostWindowsX11.cpp its windows with Xlib (HostWindowsNone.cpp where the
+// validator is built without X11), PlatformWin32.cpp with CreateProcess and a top-level window of
+// USER32.
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace platform {
-
-// A loaded library, or null with the system's reason in `error`.
-void* openLibrary(const std::string& path, std::string& error);
-// An exported symbol of a loaded library, or null.
-void* findSymbol(void* library, const char* name);
-void closeLibrary(void* library);
 
 // How a child process ended.
 struct ChildEnding {

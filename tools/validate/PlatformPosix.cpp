@@ -1,6 +1,5 @@
 // The validator's platform functions for Linux and other POSIX systems, but for its host windows
 // (HostWindowsX11.cpp, HostWindowsNone.cpp).
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
@@ -18,18 +17,6 @@
 extern char** environ;
 
 namespace platform {
-
-void* openLibrary(const std::string& path, std::string& error) {
-  // A path without a slash would make dlopen search the library path instead of this file.
-  std::string local = path.find('/') == std::string::npos ? "./" + path : path;
-  void* library = dlopen(local.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!library) error = dlerror();
-  return library;
-}
-
-void* findSymbol(void* library, const char* name) { return dlsym(library, name); }
-
-void closeLibrary(void* library) { dlclose(library); }
 
 namespace {
 

@@ -1,104 +1,20 @@
-// The validator's platform functions for Windows: libraries through LoadLibraryA, checks in child
-// processes through CreateProcessA with their output in an inherited file handle, temporary files
-// through GetTempFileNameA, and a top-level window of USER32 for editors to open in.
+// The validator's platform functions for Windows: checks in child processes through CreateProcessA
+// with their output in an inherited file handle, temporary files through GetTempFileNameA, and a
+// top-level window of USER32 for editors to open in.
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
+#include "hostkit/SystemMessage.h"
 #include "tools/validate/PacedIdles.h"
 #include "tools/validate/Platform.h"
 
 namespace platform {
 
-namespace {
-
-// The system's words for an error code, on one line without the closing full stop.
-std::string systemMessage(DWORD code) {
-  char text[512] = {};
-  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                code, 0, text, sizeof text, nullptr);
-  std::string message(text, length);
-  std::replace(message.begin(), message.end(), '\r', ' ');
-  std::replace(message.begin(), message.end(), '\n', ' ');
-  while (!message.empty() && (message.back() == ' ' || message.back() == '.')) message.pop_back();
-  std::size_t insert = message.find("%1");
-  if (insert != std::string::npos) message.replace(insert, 2, "the file");
-  return (message.empty() ? "" : message + " ") + "(error " + std::to_string(code) + ")";
-}
-
-// A path as LoadLibraryA wants it: backslashes, and a folder even for a bare file name, so that
-// the file given is loaded rather than one of that name on the library search path.
-std::string windowsPath(const std::string& path) {
-  std::string local = path;
-  std::replace(local.begin(), local.end(), '/', '\\');
-  if (local.find_first_of("\\:") == std::string::npos) local = ".\\" + local;
-  return local;
-}
-
-// The machine a PE image is built for (IMAGE_FILE_MACHINE_...), or 0 for a file that is none.
-WORD imageMachine(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  char dosMagic[2] = {}, peMagic[4] = {};
-  std::uint32_t peOffset = 0;
-  WORD machine = 0;
-  file.read(dosMagic, sizeof dosMagic);
-  file.seekg(0x3C).read(reinterpret_cast<char*>(&peOffset), sizeof peOffset);
-  file.seekg(peOffset).read(peMagic, sizeof peMagic);
-  file.read(reinterpret_cast<char*>(&machine), sizeof machine);
-  if (!file || std::memcmp(dosMagic, "MZ", 2) != 0 || std::memcmp(peMagic, "PE\0\0", 4) != 0)
-    return 0;
-  return machine;
-}
-
-std::string machineName(WORD machine) {
-  switch (machine) {
-    case IMAGE_FILE_MACHINE_I386:
-      return "32-bit x86";
-    case IMAGE_FILE_MACHINE_AMD64:
-      return "x64";
-    case 0xAA64:
-      return "ARM64";
-    default:
-      return "machine " + std::to_string(machine);
-  }
-}
-
-#ifdef _WIN64
-constexpr WORD kOwnMachine = IMAGE_FILE_MACHINE_AMD64;
-#else
-constexpr WORD kOwnMachine = IMAGE_FILE_MACHINE_I386;
-#endif
-
-// Why LoadLibraryA refused the file: for a library of another architecture, which one it is.
-std::string loadError(const std::string& path, DWORD code) {
-  WORD machine = code == ERROR_BAD_EXE_FORMAT ? imageMachine(path) : 0;
-  if (machine == 0 || machine == kOwnMachine) return systemMessage(code);
-  return "it is built for " + machineName(machine) + ", and this validator loads " +
-         machineName(kOwnMachine) + " libraries only";
-}
-
-}  // namespace
-
-void* openLibrary(const std::string& path, std::string& error) {
-  HMODULE library = LoadLibraryA(windowsPath(path).c_str());
-  if (!library) error = loadError(path, GetLastError());
-  return reinterpret_cast<void*>(library);
-}
-
-void* findSymbol(void* library, const char* name) {
-  FARPROC symbol = GetProcAddress(static_cast<HMODULE>(library), name);
-  void* address = nullptr;
-  static_assert(sizeof address == sizeof symbol);
-  std::memcpy(&address, &symbol, sizeof address);
-  return address;
-}
-
-void closeLibrary(void* library) { FreeLibrary(static_cast<HMODULE>(library)); }
+using hostkit::systemMessage;
 
 namespace {
 

@@ -1,17 +1,10 @@
 #include "tools/validate/ValidatorHost.h"
 
 #include <atomic>
-#include <cmath>
 #include <mutex>
 
 namespace {
 
-// The host queries for the current sample rate and block size.
-constexpr VstInt32 kHostQuerySampleRate = 16;
-constexpr VstInt32 kHostQueryBlockSize = 17;
-
-std::atomic<float> currentRate{44100.0f};
-std::atomic<VstInt32> currentBlockSize{512};
 std::atomic<VstInt32> parameterCount{0};
 std::mutex problemLock;
 std::string firstProblem;
@@ -33,41 +26,34 @@ void judgeParameterRequest(const char* request, VstInt32 index, float value, boo
                 ", outside 0 to 1");
 }
 
-VstIntPtr VSTCALLBACK answer(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr, void*,
-                             float opt) {
-  switch (opcode) {
-    case audioMasterVersion:
-      return kVstVersion;
-    case audioMasterAutomate:
-      judgeParameterRequest("audioMasterAutomate", index, opt, true);
-      return 0;
-    case audioMasterBeginEdit:
-      judgeParameterRequest("audioMasterBeginEdit", index, 0.0f, false);
-      return 1;
-    case audioMasterEndEdit:
-      judgeParameterRequest("audioMasterEndEdit", index, 0.0f, false);
-      return 1;
-    case kHostQuerySampleRate:
-      return static_cast<VstIntPtr>(currentRate.load());
-    case kHostQueryBlockSize:
-      return currentBlockSize.load();
-    default:
-      return 0;
-  }
-}
-
 }  // namespace
 
-audioMasterCallback ValidatorHost::callback() { return answer; }
-
-void ValidatorHost::setCurrentRate(float rate) {
-  // Only rates a host could run at are passed on to a plug-in that asks.
-  if (rate >= 1.0f && rate <= 1e7f) currentRate.store(rate);
+ValidatorHost& ValidatorHost::host() {
+  static ValidatorHost theHost;
+  return theHost;
 }
 
-void ValidatorHost::setCurrentBlockSize(VstInt32 frames) {
-  if (frames > 0) currentBlockSize.store(frames);
+VstIntPtr ValidatorHost::answer(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
+                                void* ptr, float opt) {
+  switch (opcode) {
+    case audioMasterAutomate:
+      judgeParameterRequest("audioMasterAutomate", index, opt, true);
+      break;
+    case audioMasterBeginEdit:
+      judgeParameterRequest("audioMasterBeginEdit", index, 0.0f, false);
+      break;
+    case audioMasterEndEdit:
+      judgeParameterRequest("audioMasterEndEdit", index, 0.0f, false);
+      break;
+    default:
+      break;
+  }
+  return BaseHost::answer(effect, opcode, index, value, ptr, opt);
 }
+
+void ValidatorHost::setCurrentRate(float rate) { host().setSampleRate(rate); }
+
+void ValidatorHost::setCurrentBlockSize(VstInt32 frames) { host().setBlockSize(frames); }
 
 void ValidatorHost::setParameterCount(VstInt32 count) { parameterCount.store(count); }
 

@@ -2,16 +2,17 @@
 #include <string>
 
 #include "host/VstInterface.h"
+#include "hostkit/BaseHost.h"
 
-// The host side of the plug-in interface, as the validator offers it: it answers the version
-// query with 2.4 and the sample-rate and block-size queries with what it last set, takes
-// automation and edit gestures, and answers every other request with 0, as a plain host may.
-// Plug-ins call it from any thread. Requests that a host would trip over (automation of a
-// parameter the plug-in does not have, a value that is not a number) are kept as the first
-// problem, which every check looks at when it ends.
-class ValidatorHost {
+// The host side of the plug-in interface, as the validator offers it: the kit's answers (the
+// version 2.4, the sample rate and block size it last set...), and a judgement of every
+// automation and edit gesture. Plug-ins call it from any thread. Requests that a host would trip
+// over (automation of a parameter the plug-in does not have, a value that is not a number) are
+// kept as the first problem, which every check looks at when it ends.
+class ValidatorHost : public hostkit::BaseHost {
  public:
-  static audioMasterCallback callback();
+  // The one host of the process.
+  static ValidatorHost& host();
   // What the host tells a plug-in that asks; updated as the validator sets them.
   static void setCurrentRate(float rate);
   static void setCurrentBlockSize(VstInt32 frames);
@@ -19,4 +20,10 @@ class ValidatorHost {
   static void setParameterCount(VstInt32 count);
   // The first problem with a request since the start, or empty.
   static std::string problem();
+
+  VstIntPtr answer(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                   float opt) override;
+
+ private:
+  ValidatorHost() : BaseHost("lumivane-validate") {}
 };

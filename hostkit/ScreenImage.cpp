@@ -1,49 +1,35 @@
-#include "tests/x11/ScreenImage.h"
+#include "hostkit/ScreenImage.h"
 
-#include <X11/Xutil.h>
 #include <png.h>
 
 #include <algorithm>
 
-ScreenImage::ScreenImage(int width, int height)
-    : imageWidth(width), imageHeight(height), pixels(size_t(width) * height, 0) {}
+namespace hostkit {
 
-ScreenImage ScreenImage::capture(Display* display, Window window, int width, int height) {
-  XSync(display, False);
-  XImage* shown =
-      XGetImage(display, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
-  if (shown == nullptr) return ScreenImage();
-  ScreenImage image(width, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      image.pixels[size_t(y) * width + x] = uint32_t(XGetPixel(shown, x, y)) & 0xFFFFFF;
-    }
-  }
-  XDestroyImage(shown);
-  return image;
-}
+ScreenImage::ScreenImage(int width, int height)
+    : imageWidth(width), imageHeight(height), pixels(std::size_t(width) * height, 0) {}
 
 ScreenImage ScreenImage::load(const std::string& path) {
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&png, path.c_str())) return ScreenImage();
   png.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(png));
+  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(png));
   if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) return ScreenImage();
   ScreenImage image(int(png.width), int(png.height));
-  for (size_t i = 0; i < image.pixels.size(); ++i) {
-    image.pixels[i] = uint32_t(rgb[i * 3]) << 16 | uint32_t(rgb[i * 3 + 1]) << 8 | rgb[i * 3 + 2];
-  }
+  for (std::size_t i = 0; i < image.pixels.size(); ++i)
+    image.pixels[i] =
+        std::uint32_t(rgb[i * 3]) << 16 | std::uint32_t(rgb[i * 3 + 1]) << 8 | rgb[i * 3 + 2];
   return image;
 }
 
 bool ScreenImage::save(const std::string& path) const {
   if (empty()) return false;
-  std::vector<uint8_t> rgb(pixels.size() * 3);
-  for (size_t i = 0; i < pixels.size(); ++i) {
-    rgb[i * 3] = uint8_t(pixels[i] >> 16);
-    rgb[i * 3 + 1] = uint8_t(pixels[i] >> 8);
-    rgb[i * 3 + 2] = uint8_t(pixels[i]);
+  std::vector<std::uint8_t> rgb(pixels.size() * 3);
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    rgb[i * 3] = std::uint8_t(pixels[i] >> 16);
+    rgb[i * 3 + 1] = std::uint8_t(pixels[i] >> 8);
+    rgb[i * 3 + 2] = std::uint8_t(pixels[i]);
   }
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
@@ -72,3 +58,5 @@ long ScreenImage::countDifferences(const ScreenImage& other,
                                    const std::vector<PixelRect>& ignored) const {
   return countDifferences(other, PixelRect{0, 0, imageWidth, imageHeight}, ignored);
 }
+
+}  // namespace hostkit

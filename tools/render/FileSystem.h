@@ -1,0 +1,41 @@
+#pragma once
+// What lumivane-render needs from the operating system's files, behind one small interface:
+// FileSystemPosix.cpp implements it with POSIX calls, FileSystemWin32.cpp with the C runtime and
+// Win32 calls of MinGW. The build compiles one of the two.
+#include <cstdint>
+#include <string>
+
+namespace filesystem {
+
+// The characters that end a folder in a path.
+extern const char* const kFolderSeparators;
+
+// What tells two existing files apart: the device (or volume) and the file's number on it.
+struct FileKey {
+  std::uint64_t device = 0;
+  std::uint64_t file = 0;
+};
+// The key of an existing file; false when the path names none.
+bool fileKey(const std::string& path, FileKey& key);
+// The folder as an absolute path, links and ".." resolved; empty when it cannot be resolved.
+std::string resolveFolder(const std::string& folder);
+
+// A new empty file "folder/.name.XXXXXX" beside `path`, made with the permissions a file at
+// `path` has or would get; its path, or empty with errno set.
+std::string createTemporaryBeside(const std::string& folder, const std::string& name,
+                                  const std::string& path);
+// Moves `from` over `to`, replacing a file there; false with errno set.
+bool replaceFile(const std::string& from, const std::string& to);
+
+// A file descriptor open for writing binary data, created or emptied; -1 with errno set.
+int openForWriting(const std::string& path);
+// Reserves room for `bytes` without changing the file's size, where the system can; what the
+// render does not fill is released by releaseUnusedSpace.
+void reserveSpace(int descriptor, std::int64_t bytes);
+void releaseUnusedSpace(int descriptor);
+int closeDescriptor(int descriptor);
+
+// True when standard error is a terminal, where a progress bar can redraw itself.
+bool errorIsTerminal();
+
+}  // namespace filesystem
