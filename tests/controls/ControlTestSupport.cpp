@@ -86,10 +86,3 @@ gui::KeyEvent characterKey(char character) {
 }
 
 }  // namespace controls_test
-
-// fontconfig keeps part of the configuration it parses on first use unreachable until the
-// process ends (the text backend never calls FcFini, as other users may share the library).
-// That is the library's own bookkeeping, not a leak of the controls under test.
-extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
