@@ -216,20 +216,31 @@ TEST_F(WindowsHost, DraggingKnobSixAutomatesParameterFiveAndItsFieldFollows) {
   plugin.dispatch(effEditClose);
 }
 
-class FieldTyping : public WindowsHost {
+// An effect whose editor is open in a host window for the whole test, drawn and idled, as an
+// editor is by the time a user reaches for it (a control not yet drawn reports its value with any
+// gesture).
+class OpenEditor : public WindowsHost {
  protected:
   void SetUp() override {
     WindowsHost::SetUp();
     plugin = std::make_unique<PluginInstance>(*library);
     window = std::make_unique<HostWindow>(kHostX, kHostY, kEditorWidth, kEditorHeight);
     ASSERT_TRUE(window->openEditor(*plugin));
+    pumpMessages(200, plugin.get());
     plugin->clearEdits();
   }
   void TearDown() override {
+    plugin->dispatch(effSetEditKnobMode, 0, 0);  // the mode is every editor's
     plugin->dispatch(effEditClose);
     window.reset();
     plugin.reset();
   }
+  std::unique_ptr<PluginInstance> plugin;
+  std::unique_ptr<HostWindow> window;
+};
+
+class FieldTyping : public OpenEditor {
+ protected:
   // Clicks field 4, types, and ends with `finalKey`.
   void typeIntoFieldFour(const std::string& text, WORD finalKey) {
     const POINT field = centreOf(layout::kFieldRects[3]);
@@ -243,8 +254,6 @@ class FieldTyping : public WindowsHost {
     ASSERT_TRUE(pumpUntil([&] { return driver.done(); }, 5000, plugin.get()));
     pumpMessages(200, plugin.get());
   }
-  std::unique_ptr<PluginInstance> plugin;
-  std::unique_ptr<HostWindow> window;
 };
 
 TEST_F(FieldTyping, TypingAValueAndEnterSetsTheParameterAndTheFieldShowsIt) {
@@ -272,24 +281,8 @@ TEST_F(FieldTyping, EscapeLeavesTheValueAsItWas) {
 // A tap's press and release are both queued before the window handles the press, as with a
 // touchpad's tap-to-click or a busy host: the press acts with the button it carries, though the
 // button is up again when the press is handled.
-class Tapping : public WindowsHost {
+class Tapping : public OpenEditor {
  protected:
-  void SetUp() override {
-    WindowsHost::SetUp();
-    plugin = std::make_unique<PluginInstance>(*library);
-    window = std::make_unique<HostWindow>(kHostX, kHostY, kEditorWidth, kEditorHeight);
-    ASSERT_TRUE(window->openEditor(*plugin));
-    // Drawn and idled, as an editor is by the time a user taps it: a control not yet drawn
-    // reports its value with any gesture.
-    pumpMessages(200, plugin.get());
-    plugin->clearEdits();
-  }
-  void TearDown() override {
-    plugin->dispatch(effSetEditKnobMode, 0, 0);  // the mode is every editor's
-    plugin->dispatch(effEditClose);
-    window.reset();
-    plugin.reset();
-  }
   // The host events of one left click at the rectangle's centre: a tap, or a held click.
   std::vector<HostEvent> click(const gui::CViewRect& rect, bool held) {
     plugin->clearEdits();
@@ -306,8 +299,6 @@ class Tapping : public WindowsHost {
     pumpMessages(200, plugin.get());
     return plugin->edits();
   }
-  std::unique_ptr<PluginInstance> plugin;
-  std::unique_ptr<HostWindow> window;
 };
 
 TEST_F(Tapping, ATapOnAValueFieldOpensItsTextBox) {
