@@ -125,6 +125,18 @@ void AEffGUIEditor::endEdit(VstInt32 index) {
   if (effect) effectX()->endEdit(index);
 }
 
+void AEffGUIEditor::controlBeginsEdit(std::int32_t tag) {
+  const VstInt32 index = parameterOfControl(tag);
+  if (index >= 0) beginEdit(index);
+}
+
+void AEffGUIEditor::controlEndsEdit(std::int32_t tag) {
+  const VstInt32 index = parameterOfControl(tag);
+  if (index >= 0) endEdit(index);
+}
+
+VstInt32 AEffGUIEditor::parameterOfControl(std::int32_t tag) const { return tag; }
+
 void AEffGUIEditor::serviceIdle() {
   std::uint32_t now = platform::getTickCount();
   if (isBefore(now, nextIdleTime)) {

@@ -48,9 +48,13 @@ class AEffGUIEditor : public AEffEditor, public gui::CFrameEditor {
   bool setKnobMode(VstInt32 mode) override;
 
   void setParameter(VstInt32 index, float value) override;
-  // A control starts or ends a gesture; the base tells the host about parameter `index`.
-  void beginEdit(VstInt32 index) override;
-  void endEdit(VstInt32 index) override;
+  // Tells the host that a user gesture on parameter `index` starts or ends.
+  void beginEdit(VstInt32 index);
+  void endEdit(VstInt32 index);
+  // A control's gesture becomes a gesture on the parameter it serves; controls that serve none
+  // tell the host nothing.
+  void controlBeginsEdit(std::int32_t tag) override;
+  void controlEndsEdit(std::int32_t tag) override;
   // Called on every pass of a control's mouse-tracking loop: at most about every 50 ms it idles
   // the frame, hands on one pending paint and gives the host idle time; earlier calls sleep 4 ms.
   void serviceIdle() override;
@@ -60,6 +64,9 @@ class AEffGUIEditor : public AEffEditor, public gui::CFrameEditor {
 
  protected:
   AudioEffectX* effectX() const;
+  // The parameter the control with this tag serves, or -1. By default a tag is the parameter's
+  // index.
+  virtual VstInt32 parameterOfControl(std::int32_t tag) const;
 
   ERect rectangle;
   std::uint32_t nextIdleTime;

@@ -2,7 +2,8 @@
 #define LUMIVANE_HEADLESS_EDITOR_API_H
 /* The plug-in library's private way in for the command-line host and the tests: the editor opened
  * in a headless window of the raster backend, driven by presses, drags, wheel turns, keys and
- * typing, and saved as a PNG picture. Hosts never see it; their effEditOpen on Linux answers 0.
+ * typing, and saved as a PNG picture. Hosts never use it; their effEditOpen opens the editor in
+ * the host's own window.
  *
  * The library exports one C function under the name LUMIVANE_HEADLESS_EDITOR_SYMBOL, which
  * answers a table of functions. Plain C types only, so any host can look it up with dlsym.

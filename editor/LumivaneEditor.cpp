@@ -33,8 +33,11 @@ VstInt32 parameterOfTag(VstInt32 tag) {
   return -1;
 }
 
-bool isFeedIndex(VstInt32 index) {
-  return index >= kTagPreDelay && index <= kTagPointMid && index != 6;
+// The editor's values arrive as the six parameters and the feed's tags from the left peak on.
+bool isEditorValue(VstInt32 index) {
+  bool parameter = index >= kTagPreDelay && index <= kTagMix;
+  bool feed = index >= kTagPeakLeft && index <= kTagPointMid;
+  return parameter || feed;
 }
 
 // A level that is not a number shows as an empty meter.
@@ -201,13 +204,13 @@ void LumivaneEditor::releaseKeptAlive() {
 }
 
 void LumivaneEditor::setParameter(VstInt32 index, float value) {
-  if (!isFeedIndex(index)) return;
+  if (!isEditorValue(index)) return;
   FeedGate::Visit visit(feed);
   if (EditorControls* target = visit.controls()) routeValue(*target, index, value);
 }
 
 void LumivaneEditor::setFeedValue(VstInt32 index, float value) {
-  if (!isFeedIndex(index)) return;
+  if (!isEditorValue(index)) return;
   if (index == kTagClearPoints) feed.startBlock();
   if (feed.isBlockOpen()) {
     if (EditorControls* target = feed.blockControls()) routeValue(*target, index, value);
@@ -262,15 +265,7 @@ void LumivaneEditor::routeValue(EditorControls& target, VstInt32 index, float va
   }
 }
 
-void LumivaneEditor::beginEdit(VstInt32 tag) {
-  const VstInt32 index = parameterOfTag(tag);
-  if (index >= 0) AEffGUIEditor::beginEdit(index);
-}
-
-void LumivaneEditor::endEdit(VstInt32 tag) {
-  const VstInt32 index = parameterOfTag(tag);
-  if (index >= 0) AEffGUIEditor::endEdit(index);
-}
+VstInt32 LumivaneEditor::parameterOfControl(std::int32_t tag) const { return parameterOfTag(tag); }
 
 void LumivaneEditor::valueChanged(gui::CDrawContext*, gui::CControl* control) {
   if (!control) return;

@@ -47,14 +47,15 @@ class LumivaneEditor : public AEffGUIEditor, public gui::CControlListener {
   void setPoints(const float* side, const float* mid, VstInt32 count) override;
   // Only while a window is open and its controls are published to the feed.
   bool takesDisplayFeed() const override;
-  // The frame reports gestures by control tag; the host hears the parameter index.
-  void beginEdit(VstInt32 tag) override;
-  void endEdit(VstInt32 tag) override;
   virtual void valueChanged(gui::CDrawContext* context, gui::CControl* control) override;
 
   // Editor thread: the controls of the open window, null while closed.
   const EditorControls* getControls() const { return controls.get(); }
   gui::CBitmap* getBackground() const { return background; }
+
+ protected:
+  // Knobs are tags 1 to 6 and fields 7 to 12, for parameters 0 to 5.
+  VstInt32 parameterOfControl(std::int32_t tag) const override;
 
  private:
   void buildControls(gui::CFrame* newFrame, EditorControls& built);

@@ -8,9 +8,9 @@
 #include "effect/ProgramRecord.h"
 #include "host/AudioEffectX.h"
 
-// The stereo widener: the first input channel goes through a 1 ms pre-delay line and a 41 ms
-// expression line, and a cross-fed mix of direct and delayed signal makes the left and right
-// outputs. While processing it feeds its editor with peaks, correlation and goniometer points.
+// The stereo widener: the first input channel goes through a 1 ms pre-delay line and an
+// expression line of 1 ms plus 40 ms, and a cross-fed mix of direct and delayed signal makes the
+// left and right outputs. While processing it feeds its editor with peaks, correlation and goniometer points.
 //
 // Threads: hosts set parameters and switch programs from any thread while the audio thread
 // processes. The parameter values, the current program and the programs' values are atomics read

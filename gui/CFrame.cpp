@@ -221,11 +221,11 @@ uint32_t CFrame::getTicks() const { return editor != nullptr ? platform::getTick
 int32_t CFrame::getKnobMode() const { return editor != nullptr ? editor->getKnobMode() : 0; }
 
 void CFrame::beginEdit(int32_t tag) {
-  if (editor != nullptr) editor->beginEdit(tag);
+  if (editor != nullptr) editor->controlBeginsEdit(tag);
 }
 
 void CFrame::endEdit(int32_t tag) {
-  if (editor != nullptr) editor->endEdit(tag);
+  if (editor != nullptr) editor->controlEndsEdit(tag);
 }
 
 bool CFrame::getCurrentLocation(CViewPoint& where) {

@@ -9,9 +9,10 @@ namespace gui {
 class CFrameEditor {
  public:
   virtual ~CFrameEditor() = default;
-  // A control starts / ends a user gesture on the parameter its tag stands for.
-  virtual void beginEdit(int32_t tag) = 0;
-  virtual void endEdit(int32_t tag) = 0;
+  // The control with this tag starts / ends a user gesture; the editor finds the parameter it
+  // serves.
+  virtual void controlBeginsEdit(int32_t tag) = 0;
+  virtual void controlEndsEdit(int32_t tag) = 0;
   // Called on every pass of a control's mouse-tracking loop: redraw, paint, host idle time.
   virtual void serviceIdle() = 0;
   // The process-wide knob mode the host set (2 = linear).

@@ -39,7 +39,7 @@
 //   control's drag loop (poll, read the cursor, serviceIdle) can be driven by a script. An X11
 //   window that took the last press answers with XQueryPointer, except that the first poll under
 //   a press reports the press's own buttons (the button may be up again by then).
-// - The frame's editor link is gui/CFrameEditor.h (beginEdit, endEdit, serviceIdle, knob mode);
+// - The frame's editor link is gui/CFrameEditor.h (gestures by control tag, serviceIdle, knob mode);
 //   it is not part of the seam.
 // - The one-line text entry: CFrame::openTextEntry -> createTextEntry (CreateWindowExA of an
 //   "EDIT" child with its font, brush and subclassed procedure). The box carries its own colours,

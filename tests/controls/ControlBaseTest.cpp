@@ -150,11 +150,11 @@ TEST_F(ControlInFrame, ControlClickResetsToTheDefaultAsOneReportedGesture) {
   control->setDirty(false);
   {
     InSequence order;
-    EXPECT_CALL(editor, beginEdit(4));
+    EXPECT_CALL(editor, controlBeginsEdit(4));
     EXPECT_CALL(listener, valueChanged(_, control)).WillOnce([](auto, gui::CControl* c) {
       EXPECT_EQ(c->getValue(), 0.5f);
     });
-    EXPECT_CALL(editor, endEdit(4));
+    EXPECT_CALL(editor, controlEndsEdit(4));
   }
   EXPECT_TRUE(control->resetOnControlClick(nullptr, gui::kLeftButton | gui::kControl));
   EXPECT_EQ(frame->getFocusView(), control);
@@ -162,7 +162,7 @@ TEST_F(ControlInFrame, ControlClickResetsToTheDefaultAsOneReportedGesture) {
 
 TEST_F(ControlInFrame, OnlyLeftPlusControlExactlyIsAReset) {
   control->setValue(0.8f);
-  EXPECT_CALL(editor, beginEdit(_)).Times(0);
+  EXPECT_CALL(editor, controlBeginsEdit(_)).Times(0);
   for (gui::MouseButtonState buttons : std::initializer_list<gui::MouseButtonState>{
            gui::kControl, gui::kLeftButton | gui::kControl | gui::kShift, gui::kLeftButton,
            gui::kRightButton | gui::kControl, gui::kLeftButton | gui::kControl | gui::kAlt}) {
@@ -174,8 +174,8 @@ TEST_F(ControlInFrame, OnlyLeftPlusControlExactlyIsAReset) {
 TEST_F(ControlInFrame, ResetToTheValueAlreadyDrawnReportsNothing) {
   control->setValue(0.5f);
   control->setDirty(false);
-  EXPECT_CALL(editor, beginEdit(4));
-  EXPECT_CALL(editor, endEdit(4));
+  EXPECT_CALL(editor, controlBeginsEdit(4));
+  EXPECT_CALL(editor, controlEndsEdit(4));
   EXPECT_TRUE(control->resetOnControlClick(nullptr, gui::kLeftButton | gui::kControl));
 }
 

@@ -32,8 +32,8 @@ class MockListener : public gui::CControlListener {
 
 class MockFrameEditor : public gui::CFrameEditor {
  public:
-  MOCK_METHOD(void, beginEdit, (int32_t), (override));
-  MOCK_METHOD(void, endEdit, (int32_t), (override));
+  MOCK_METHOD(void, controlBeginsEdit, (int32_t), (override));
+  MOCK_METHOD(void, controlEndsEdit, (int32_t), (override));
   MOCK_METHOD(void, serviceIdle, (), (override));
   MOCK_METHOD(int32_t, getKnobMode, (), (const, override));
 };

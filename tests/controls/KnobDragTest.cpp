@@ -76,9 +76,9 @@ TEST_F(KnobDrag, LinearDragIsOneGestureForTheKnobsTag) {
   useLinearMode();
   {
     InSequence order;
-    EXPECT_CALL(editor, beginEdit(kTag));
+    EXPECT_CALL(editor, controlBeginsEdit(kTag));
     EXPECT_CALL(listener, valueChanged(_, knob)).Times(::testing::AtLeast(1));
-    EXPECT_CALL(editor, endEdit(kTag));
+    EXPECT_CALL(editor, controlEndsEdit(kTag));
   }
   dragLeft({at(30, 30), at(80, 30)});
   EXPECT_NEAR(knob->getValue(), 0.25f, 1e-5f);
@@ -133,16 +133,16 @@ TEST_F(KnobDrag, ControlClickResetsToTheDefaultOnce) {
   knob->setValue(0.8f);
   {
     InSequence order;
-    EXPECT_CALL(editor, beginEdit(kTag));
+    EXPECT_CALL(editor, controlBeginsEdit(kTag));
     EXPECT_CALL(listener, valueChanged(_, knob));
-    EXPECT_CALL(editor, endEdit(kTag));
+    EXPECT_CALL(editor, controlEndsEdit(kTag));
   }
   dragLeft({at(32, 32)}, gui::kControl);
   EXPECT_EQ(knob->getValue(), 0.5f);
 }
 
 TEST_F(KnobDrag, PressesThatAreNotAGestureChangeNothing) {
-  EXPECT_CALL(editor, beginEdit(_)).Times(0);
+  EXPECT_CALL(editor, controlBeginsEdit(_)).Times(0);
   EXPECT_CALL(listener, valueChanged(_, _)).Times(0);
   knob->setValue(0.3f);
 

@@ -48,9 +48,9 @@ class KnobArrowKey : public KnobKeys, public ::testing::WithParamInterface<KeyCa
 TEST_P(KnobArrowKey, StepsByTheWheelIncrement) {
   {
     InSequence order;
-    EXPECT_CALL(editor, beginEdit(kTag));
+    EXPECT_CALL(editor, controlBeginsEdit(kTag));
     EXPECT_CALL(listener, valueChanged(nullptr, knob));
-    EXPECT_CALL(editor, endEdit(kTag));
+    EXPECT_CALL(editor, controlEndsEdit(kTag));
   }
   EXPECT_EQ(sendKey(GetParam().virt, GetParam().modifier), 1);
   EXPECT_NEAR(knob->getValue(), GetParam().expected, 1e-6f);
@@ -78,7 +78,7 @@ TEST_F(KnobKeys, OtherKeysAreNotHandled) {
 TEST_F(KnobKeys, KeyAtTheEndOfTheRangeReportsNothing) {
   knob->setValue(1.0f);
   knob->setDirty(false);
-  EXPECT_CALL(editor, beginEdit(_)).Times(0);
+  EXPECT_CALL(editor, controlBeginsEdit(_)).Times(0);
   EXPECT_CALL(listener, valueChanged(_, _)).Times(0);
   EXPECT_EQ(sendKey(gui::kVirtualKeyUp), 1);
   EXPECT_EQ(knob->getValue(), 1.0f);

@@ -65,8 +65,8 @@ class TextEntry : public FrameFixture {
 };
 
 TEST_F(TextEntry, ClickOpensABoxOverTheFieldWithItsTextSelected) {
-  EXPECT_CALL(editor, beginEdit(kTag));
-  EXPECT_CALL(editor, endEdit(_)).Times(0);
+  EXPECT_CALL(editor, controlBeginsEdit(kTag));
+  EXPECT_CALL(editor, controlEndsEdit(_)).Times(0);
   open();
   EXPECT_EQ(entry()->getContent(), "0.50");
   EXPECT_EQ(entry()->getSelectionStart(), 0u);
@@ -82,9 +82,9 @@ TEST_F(TextEntry, ClickOpensABoxOverTheFieldWithItsTextSelected) {
 TEST_F(TextEntry, EnterAfterTypingHandsTheTextOverOnce) {
   {
     InSequence order;
-    EXPECT_CALL(editor, beginEdit(kTag));
+    EXPECT_CALL(editor, controlBeginsEdit(kTag));
     EXPECT_CALL(listener, valueChanged(_, field));
-    EXPECT_CALL(editor, endEdit(kTag));
+    EXPECT_CALL(editor, controlEndsEdit(kTag));
   }
   open();
   window().typeText("250");
@@ -97,7 +97,7 @@ TEST_F(TextEntry, EnterAfterTypingHandsTheTextOverOnce) {
 
 TEST_F(TextEntry, EnterWithoutAChangeReportsNothing) {
   EXPECT_CALL(listener, valueChanged(_, _)).Times(0);
-  EXPECT_CALL(editor, endEdit(kTag)).Times(1);
+  EXPECT_CALL(editor, controlEndsEdit(kTag)).Times(1);
   open();
   key(gui::kVirtualKeyEnter);
   EXPECT_EQ(window().getTextEntry(), nullptr);
@@ -106,7 +106,7 @@ TEST_F(TextEntry, EnterWithoutAChangeReportsNothing) {
 
 TEST_F(TextEntry, EscapeCancelsAndKeepsTheOldText) {
   EXPECT_CALL(listener, valueChanged(_, _)).Times(0);
-  EXPECT_CALL(editor, endEdit(kTag)).Times(1);
+  EXPECT_CALL(editor, controlEndsEdit(kTag)).Times(1);
   open();
   window().typeText("9");
   key(gui::kVirtualKeyEscape);
@@ -144,7 +144,7 @@ TEST_F(TextEntry, EditingKeysWorkInsideTheBox) {
 }
 
 TEST_F(TextEntry, PressElsewhereClosesTheBoxAndTakesTheText) {
-  EXPECT_CALL(editor, endEdit(kTag)).Times(1);
+  EXPECT_CALL(editor, controlEndsEdit(kTag)).Times(1);
   open();
   window().typeText("0.7");
   window().press(CViewPoint(5, 5));
@@ -153,7 +153,7 @@ TEST_F(TextEntry, PressElsewhereClosesTheBoxAndTakesTheText) {
 }
 
 TEST_F(TextEntry, PressInsideTheOpenBoxStaysWithIt) {
-  EXPECT_CALL(editor, beginEdit(kTag)).Times(1);
+  EXPECT_CALL(editor, controlBeginsEdit(kTag)).Times(1);
   open();
   window().press(kInside);
   EXPECT_NE(window().getTextEntry(), nullptr);
@@ -161,7 +161,7 @@ TEST_F(TextEntry, PressInsideTheOpenBoxStaysWithIt) {
 }
 
 TEST_F(TextEntry, RightClickOnAnIdleFieldDoesNothing) {
-  EXPECT_CALL(editor, beginEdit(_)).Times(0);
+  EXPECT_CALL(editor, controlBeginsEdit(_)).Times(0);
   window().press(kInside, gui::kRightButton);
   EXPECT_EQ(window().getTextEntry(), nullptr);
 }
@@ -178,7 +178,7 @@ TEST_F(TextEntry, ModifierClickOpensUnlessTheListenerTakesIt) {
 
 TEST_F(TextEntry, KeysAndPressesWithNoOpenBoxChangeNothing) {
   EXPECT_CALL(listener, valueChanged(_, _)).Times(0);
-  EXPECT_CALL(editor, beginEdit(_)).Times(0);
+  EXPECT_CALL(editor, controlBeginsEdit(_)).Times(0);
   gui::KeyEvent enter = virtualKey(gui::kVirtualKeyReturn);
   EXPECT_EQ(window().keyDown(enter), -1);
   window().typeText("12");
@@ -214,8 +214,8 @@ TEST_F(TextEntry, FieldDoesNotDrawItselfUnderTheOpenBox) {
 }
 
 TEST_F(TextEntry, FocusGivenByTabAndTakenAwayReportsNoGesture) {
-  EXPECT_CALL(editor, beginEdit(_)).Times(0);
-  EXPECT_CALL(editor, endEdit(_)).Times(0);
+  EXPECT_CALL(editor, controlBeginsEdit(_)).Times(0);
+  EXPECT_CALL(editor, controlEndsEdit(_)).Times(0);
   gui::KeyEvent tab = virtualKey(gui::kVirtualKeyTab);
   EXPECT_EQ(frame->onKeyDown(tab), 1);
   EXPECT_EQ(frame->getFocusView(), field);

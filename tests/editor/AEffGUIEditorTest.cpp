@@ -134,6 +134,29 @@ TEST(EditorBase, GestureEndsReachTheHostWithTheParameterIndex) {
   EXPECT_EQ(RecordingHost::gestures(), expected);
 }
 
+// A control's tag is not a parameter index: knobs 1..6 and fields 7..12 serve parameters 0..5,
+// and the meters and other controls serve none.
+TEST(EditorBase, ControlGesturesReachTheHostAsTheParameterTheControlServes) {
+  const struct {
+    int32_t tag;
+    VstInt32 index;  // -1: the host hears nothing
+  } cases[] = {{1, 0}, {6, 5}, {7, 0}, {12, 5}, {0, -1}, {13, -1}, {-1, -1}, {1000, -1}};
+  for (const auto& control : cases) {
+    SCOPED_TRACE(control.tag);
+    RecordingHost::clear();
+    Lumivane effect(RecordingHost::callback);
+    auto* editor = static_cast<AEffGUIEditor*>(effect.getEditor());
+    editor->controlBeginsEdit(control.tag);
+    editor->controlEndsEdit(control.tag);
+    std::vector<RecordingHost::Call> expected;
+    if (control.index >= 0) {
+      expected = {{audioMasterBeginEdit, control.index, 0.0f},
+                  {audioMasterEndEdit, control.index, 0.0f}};
+    }
+    EXPECT_EQ(RecordingHost::gestures(), expected);
+  }
+}
+
 }  // namespace
 
 namespace {

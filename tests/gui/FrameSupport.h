@@ -17,8 +17,8 @@
 // on one pending paint.
 class RecordingEditor : public gui::CFrameEditor {
  public:
-  void beginEdit(int32_t tag) override { log.push_back("beginEdit " + std::to_string(tag)); }
-  void endEdit(int32_t tag) override { log.push_back("endEdit " + std::to_string(tag)); }
+  void controlBeginsEdit(int32_t tag) override { log.push_back("beginEdit " + std::to_string(tag)); }
+  void controlEndsEdit(int32_t tag) override { log.push_back("endEdit " + std::to_string(tag)); }
   void serviceIdle() override {
     ++serviceIdleCalls;
     if (frame != nullptr) frame->idle();
