@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "bench/EffectBenchSupport.h"
-#include "editor/HeadlessEditorSession.h"
+#include "headless/HeadlessEditorSession.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "bench/EditorBenchSupport.h"
-#include "editor/HeadlessEditorSession.h"
+#include "headless/HeadlessEditorSession.h"
 #include "gui/platform/raster/HeadlessWindow.h"
 
 namespace {

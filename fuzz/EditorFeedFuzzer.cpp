@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/AEffEditor.h"
-#include "editor/HeadlessEditorSession.h"
+#include "headless/HeadlessEditorSession.h"
 #include "effect/Lumivane.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "editor/HeadlessEditorApi.h"
+#include "headless/HeadlessEditorApi.h"
 
 namespace hostkit {
 

@@ -1,9 +1,9 @@
 cmake_minimum_required(VERSION 3.25)
 
-# Writes OUTPUT, a C++ file holding the bytes of every SOURCE_DIR/<id>-<role>.png with an id from
-# 128 to 137 and a lookup table over them. Run at build time: cmake -DSOURCE_DIR=... -DOUTPUT=...
-# -P EmbedResources.cmake
-file(GLOB images RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/1[0-9][0-9]-*.png)
+# Writes OUTPUT, a C++ file holding the bytes of each image of IMAGES (names <id>-<role>.png in
+# SOURCE_DIR, separated by commas) with an id from 128 to 137, and a lookup table over them. Run at
+# build time: cmake -DSOURCE_DIR=... -DIMAGES=... -DOUTPUT=... -P EmbedResources.cmake
+string(REPLACE "," ";" images "${IMAGES}")
 list(SORT images)
 
 set(arrays "")

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "editor/AEffGUIEditor.h"
-#include "editor/HeadlessEditorSession.h"
+#include "headless/HeadlessEditorSession.h"
 #include "editor/LumivaneEditor.h"
 #include "effect/Lumivane.h"
 #include "gui/CFrame.h"

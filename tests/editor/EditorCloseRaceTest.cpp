@@ -11,7 +11,7 @@
 
 #include "editor/CGoniometer.h"
 #include "editor/EditorLayout.h"
-#include "editor/HeadlessEditorSession.h"
+#include "headless/HeadlessEditorSession.h"
 #include "editor/LumivaneEditor.h"
 #include "effect/Lumivane.h"
 #include "effect/ValueTag.h"

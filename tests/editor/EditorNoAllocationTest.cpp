@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "editor/HeadlessEditorSession.h"
+#include "headless/HeadlessEditorSession.h"
 #include "editor/LumivaneEditor.h"
 #include "gui/controls/CVuMeter.h"
 #include "effect/Lumivane.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editor/EditorControls.h"
-#include "editor/HeadlessEditorSession.h"
+#include "headless/HeadlessEditorSession.h"
 #include "editor/LumivaneEditor.h"
 #include "effect/Lumivane.h"
 #include "gui/platform/CViewRect.h"

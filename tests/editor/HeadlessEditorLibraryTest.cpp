@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "editor/EditorLayout.h"
-#include "editor/HeadlessEditorApi.h"
+#include "headless/HeadlessEditorApi.h"
 #include "host/VstInterface.h"
 #include "hostkit/BaseHost.h"
 #include "hostkit/PluginEffect.h"

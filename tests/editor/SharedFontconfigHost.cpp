@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "editor/HeadlessEditorApi.h"
+#include "headless/HeadlessEditorApi.h"
 #include "host/VstInterface.h"
 #include "hostkit/BaseHost.h"
 #include "hostkit/LoadError.h"

@@ -316,7 +316,9 @@ TEST_F(Tapping, ATapOnAKnobInLinearModeIsTheGestureOfAHeldClickAndChangesNothing
   EXPECT_EQ(tapped.back().opcode, audioMasterEndEdit) << describe(tapped);
   for (const HostEvent& event : tapped) {
     EXPECT_EQ(event.index, 4) << describe(tapped);
-    if (event.opcode == audioMasterAutomate) EXPECT_EQ(event.value, before) << describe(tapped);
+    if (event.opcode == audioMasterAutomate) {
+      EXPECT_EQ(event.value, before) << describe(tapped);
+    }
   }
   const std::vector<HostEvent> held = click(layout::kKnobRects[4], true);
   EXPECT_EQ(describe(tapped), describe(held));

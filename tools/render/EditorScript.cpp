@@ -4,7 +4,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "editor/HeadlessEditorApi.h"
+#include "headless/HeadlessEditorApi.h"
 #include "tools/render/RenderError.h"
 #include "tools/render/ScriptLineReader.h"
 

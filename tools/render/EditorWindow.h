@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "editor/HeadlessEditorApi.h"
+#include "headless/HeadlessEditorApi.h"
 #include "tools/render/EditorScript.h"
 
 class OutputFiles;

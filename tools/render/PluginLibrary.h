@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/HeadlessEditorApi.h"
+#include "headless/HeadlessEditorApi.h"
 #include "host/VstInterface.h"
 #include "hostkit/PluginEffect.h"
 #include "hostkit/PluginModule.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "editor/HeadlessEditorApi.h"
+#include "headless/HeadlessEditorApi.h"
 #include "tools/validate/EditorDriver.h"
 #include "tools/validate/EffectInstance.h"
 

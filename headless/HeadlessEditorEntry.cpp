@@ -1,10 +1,10 @@
 // The plug-in library's second export: the headless editor table for the command-line host and the
-// tests (HeadlessEditorApi.h). Built into the plug-in library only, on platforms with the raster
-// backend.
+// tests (HeadlessEditorApi.h). Built into the plug-in library where its platform's block of
+// cmake/Platforms.cmake lists it (Linux).
 #include <memory>
 
-#include "editor/HeadlessEditorApi.h"
-#include "editor/HeadlessEditorSession.h"
+#include "headless/HeadlessEditorApi.h"
+#include "headless/HeadlessEditorSession.h"
 #include "host/VstInterface.h"
 
 namespace {

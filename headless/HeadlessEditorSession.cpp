@@ -1,11 +1,11 @@
-#include "editor/HeadlessEditorSession.h"
+#include "headless/HeadlessEditorSession.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
-#include "editor/EffectRecordProbe.h"
+#include "headless/EffectRecordProbe.h"
 #include "gui/platform/KeyEvent.h"
 #include "gui/platform/raster/HeadlessWindow.h"
 #include "gui/platform/raster/RasterInput.h"
