@@ -6,7 +6,7 @@
 //   always has).
 // Every window half of the raster backend (the headless window, X11) draws through these.
 
-#include "gui/platform/PlatformDrawing.h"
+#include "gui/platform/Platform.h"
 #include "gui/platform/ResourceOverrides.h"
 #include "gui/platform/raster/RasterDevice.h"
 #include "gui/platform/raster/RasterObjects.h"

@@ -15,7 +15,7 @@
 // A record shown by a native window (NativeWindow.h) takes part in each operation on its handle:
 // it shows what was drawn, brings its events in and answers for its input.
 
-#include "gui/platform/PlatformWindowing.h"
+#include "gui/platform/Platform.h"
 #include "gui/platform/raster/HeadlessWindow.h"
 #include "gui/platform/raster/NativeWindow.h"
 #include "gui/platform/raster/RasterClock.h"
