@@ -88,7 +88,7 @@ if(WIN32)
   endfunction()
 else()
   # ---- Linux: the raster backend draws, with FreeType and fontconfig for its text; the X11
-  # window half (Xlib, with MIT-SHM from libXext) shows the editor in a host's window. Without the
+  # window backend (Xlib, with MIT-SHM from libXext) shows the editor in a host's window. Without the
   # X11 libraries the build says so and keeps the headless window only.
   find_package(PkgConfig REQUIRED)
   find_package(PNG REQUIRED)
@@ -146,7 +146,7 @@ else()
   endif()
   set(LUMIVANE_BENCHMARKS ControlsDrawBench EditorFeedBench EditorIdleBench EffectProcessBench
       EffectSilenceBench GuiIdleBench GuiPaintBench GuiPngDecodeBench)
-  # The editor in an X11 window: only where the plug-in has the X11 window half.
+  # The editor in an X11 window: only where the plug-in has the X11 window backend.
   if(X11_FOUND)
     list(APPEND LUMIVANE_BENCHMARKS EditorX11Bench)
   endif()

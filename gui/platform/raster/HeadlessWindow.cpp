@@ -1,7 +1,8 @@
 #include "gui/platform/raster/HeadlessWindow.h"
 
 #include "gui/platform/Platform.h"
-#include "gui/platform/raster/NativeWindow.h"
+#include "gui/platform/raster/HeadlessBackend.h"
+#include "gui/platform/raster/WindowBackend.h"
 #include "gui/platform/raster/PngWriter.h"
 #include "gui/platform/raster/RasterInput.h"
 #include "gui/platform/raster/RasterTextEntry.h"
@@ -15,7 +16,7 @@ using platform::WindowMessageKind;
 using platform::WindowRecord;
 
 HeadlessWindow::HeadlessWindow(int32_t width, int32_t height, const CViewPoint& screenOrigin)
-    : record(WindowRecord::create(nullptr, width, height, screenOrigin)), ownsRecord(true) {
+    : record(HeadlessBackend::open(nullptr, width, height, screenOrigin)), ownsRecord(true) {
   record->facade = this;
 }
 

@@ -4,7 +4,7 @@
 // - resources: findLibraryResource (the images compiled into the library), loadBitmapResource;
 // - blending: alphaBlend / transparentBlit (AlphaBlend / TransparentBlt, which the raster backend
 //   always has).
-// Every window half of the raster backend (the headless window, X11) draws through these.
+// Every window backend of the raster drawing device (headless, X11) draws through these.
 
 #include "gui/platform/Platform.h"
 #include "gui/platform/ResourceOverrides.h"

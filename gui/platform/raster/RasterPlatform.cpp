@@ -1,27 +1,23 @@
-// The raster backend's window half, over its window records:
+// The raster backend's window operations, over its window records and their backends
+// (WindowBackend.h):
 // - time: getTickCount, sleepMilliseconds (RasterClock);
-// - input: readAsyncInput, getCursorPosition, getDoubleClickTime, from the raster input state
-//   (with its swapped-buttons setting) or from the native window that holds the input
-//   (setInputWindow);
+// - input: readAsyncInput, getCursorPosition, getDoubleClickTime, answered by the backend of the
+//   window that took the last press (setInputWindow), or by the headless input state;
 // - a frame's hold on the system: acquireFrameSystem / releaseFrameSystem hold nothing;
-// - windows: openFrameWindow (a headless child of a headless window, or a native child of a
-//   host's window, with the frame's procedure), closeFrameWindow, setWindowUserData /
-//   getWindowUserData, getWindowOrigin;
+// - windows: openFrameWindow (from the backends, openFrameWindowInBackends), closeFrameWindow,
+//   setWindowUserData / getWindowUserData, getWindowOrigin;
 // - painting: getUpdateRect, beginPaint / endPaint, invalidateRect, dispatchPendingPaint,
 //   serveWindow;
 // - window devices: getWindowDevice / releaseWindowDevice;
-// - text entries (RasterTextEntry) and drop targets (headless windows only); there is no drag and
-//   drop system to join.
-// A record shown by a native window (NativeWindow.h) takes part in each operation on its handle:
-// it shows what was drawn, brings its events in and answers for its input.
+// - text entries (RasterTextEntry) and drop targets; there is no drag and drop system to join.
 
 #include "gui/platform/Platform.h"
-#include "gui/platform/raster/HeadlessWindow.h"
-#include "gui/platform/raster/NativeWindow.h"
+#include "gui/platform/raster/HeadlessBackend.h"
 #include "gui/platform/raster/RasterClock.h"
 #include "gui/platform/raster/RasterDevice.h"
 #include "gui/platform/raster/RasterInput.h"
 #include "gui/platform/raster/RasterTextEntry.h"
+#include "gui/platform/raster/WindowBackend.h"
 #include "gui/platform/raster/WindowRecord.h"
 
 namespace gui {
@@ -34,27 +30,20 @@ raster::RasterDevice* rasterOf(PlatformDevice* device) {
 }
 
 // The window whose input came last on this thread (see setInputWindow). Kept as a handle: the
-// window may be gone by the time it is asked, and then the raster input state answers.
+// window may be gone by the time it is asked, and then the headless input state answers.
 thread_local WindowRecord* inputWindow = nullptr;
 
-NativeWindow* nativeInputWindow() {
+WindowBackend* inputBackend() {
   WindowRecord* record = WindowRecord::find(inputWindow);
-  return record != nullptr ? record->native : nullptr;
+  return record != nullptr ? record->backend : nullptr;
 }
 
-// Native windows of the calling thread looked at by one call; more editors than this on one
-// thread take their exposures at their own next idle instead.
-constexpr size_t kNativeWindowsPerThread = 16;
+// Windows of the calling thread looked at by one call; more than this on one thread take their
+// exposures at their own next idle instead.
+constexpr size_t kWindowsPerThread = 64;
 
 CViewRect clientArea(const WindowRecord* record) {
   return CViewRect(0, 0, record->width, record->height);
-}
-
-WindowRecord* createHeadlessChild(WindowRecord* parent, int32_t width, int32_t height) {
-  WindowRecord* window = WindowRecord::create(parent, width, height, parent->origin);
-  window->ownedFacade = raster::HeadlessWindow::makeFacade(window);
-  window->facade = window->ownedFacade.get();
-  return window;
 }
 
 }  // namespace
@@ -70,30 +59,17 @@ void sleepMilliseconds(uint32_t milliseconds) { raster::RasterClock::sleep(milli
 // --- Input ----------------------------------------------------------------------------------
 
 AsyncInputState readAsyncInput() {
-  if (NativeWindow* native = nativeInputWindow()) return native->readInput();
-  const raster::InputState state = raster::RasterInput::consumeStep();
-  // The state holds physical buttons; with the setting for exchanged buttons, the physical right
-  // one is the logical left.
-  const bool swapped = raster::RasterInput::getButtonsSwappedSetting();
-  const MouseButtonState logicalLeft = swapped ? kRightButton : kLeftButton;
-  const MouseButtonState logicalRight = swapped ? kLeftButton : kRightButton;
-  AsyncInputState input;
-  input.leftButton = (state.buttons & logicalLeft) != 0;
-  input.rightButton = (state.buttons & logicalRight) != 0;
-  input.middleButton = (state.buttons & kMiddleButton) != 0;
-  input.shift = (state.buttons & kShift) != 0;
-  input.control = (state.buttons & kControl) != 0;
-  input.alt = (state.buttons & kAlt) != 0;
-  return input;
+  if (WindowBackend* backend = inputBackend()) return backend->readInput();
+  return raster::HeadlessBackend::readRasterInput();
 }
 
 CViewPoint getCursorPosition() {
-  if (NativeWindow* native = nativeInputWindow()) return native->getCursorPosition();
+  if (WindowBackend* backend = inputBackend()) return backend->getCursorPosition();
   return raster::RasterInput::getState().cursor;
 }
 
 uint32_t getDoubleClickTime() {
-  if (NativeWindow* native = nativeInputWindow()) return native->getDoubleClickTime();
+  if (WindowBackend* backend = inputBackend()) return backend->getDoubleClickTime();
   return raster::RasterInput::getDoubleClickTimeSetting();
 }
 
@@ -109,16 +85,8 @@ void releaseFrameSystem(FrameSystem*) {}
 
 void* openFrameWindow(void* parent, int32_t width, int32_t height, WindowProcedure procedure) {
   if (parent == nullptr || procedure == nullptr) return nullptr;
-  WindowRecord* window = nullptr;
-  if (WindowRecord* parentWindow = WindowRecord::find(parent)) {
-    // A frame window inside a frame window is nothing this system makes.
-    if (parentWindow->native != nullptr) return nullptr;
-    window = createHeadlessChild(parentWindow, width, height);
-  } else {
-    window = native::createChildWindow(parent, width, height);
-    if (window == nullptr) return nullptr;
-    setInputWindow(window);
-  }
+  WindowRecord* window = openFrameWindowInBackends(parent, width, height);
+  if (window == nullptr) return nullptr;
   window->procedure = procedure;
   window->invalidate(clientArea(window));
   return window->handle();
@@ -138,15 +106,13 @@ void* getWindowUserData(void* window) {
 }
 
 CViewPoint getWindowOrigin(void* window) {
-  if (WindowRecord* record = WindowRecord::find(window)) {
-    return record->native != nullptr ? record->native->getScreenOrigin() : record->origin;
-  }
-  // A host's window that holds one of this thread's native windows.
-  WindowRecord* natives[kNativeWindowsPerThread];
-  const size_t count = WindowRecord::nativeWindowsOfThisThread(natives, kNativeWindowsPerThread);
+  if (WindowRecord* record = WindowRecord::find(window)) return record->backend->getScreenOrigin();
+  // A host's window that holds one of this thread's windows.
+  WindowRecord* windows[kWindowsPerThread];
+  const size_t count = WindowRecord::windowsOfThisThread(windows, kWindowsPerThread);
   CViewPoint origin;
   for (size_t i = 0; i < count; ++i) {
-    if (natives[i]->native->findParentOrigin(window, origin)) return origin;
+    if (windows[i]->backend->findParentOrigin(window, origin)) return origin;
   }
   return CViewPoint();
 }
@@ -172,9 +138,8 @@ PlatformDevice* beginPaint(void* window, CViewRect& rect) {
 
 void endPaint(void* window, PlatformDevice* device) {
   raster::recycleDevice(rasterOf(device));
-  WindowRecord* record = WindowRecord::find(window);
-  if (record != nullptr && record->native != nullptr) {
-    record->native->showPainted(record->paintingRect);
+  if (WindowRecord* record = WindowRecord::find(window)) {
+    record->backend->showPainted(record->paintingRect);
   }
 }
 
@@ -183,9 +148,9 @@ void invalidateRect(void* window, const CViewRect& rect) {
 }
 
 bool dispatchPendingPaint() {
-  WindowRecord* natives[kNativeWindowsPerThread];
-  const size_t count = WindowRecord::nativeWindowsOfThisThread(natives, kNativeWindowsPerThread);
-  for (size_t i = 0; i < count; ++i) natives[i]->native->collectPaintRequests();
+  WindowRecord* windows[kWindowsPerThread];
+  const size_t count = WindowRecord::windowsOfThisThread(windows, kWindowsPerThread);
+  for (size_t i = 0; i < count; ++i) windows[i]->backend->collectPaintRequests();
   WindowRecord* window = firstWindowWaitingForPaint();
   return window != nullptr && window->dispatchPaint();
 }
@@ -193,9 +158,9 @@ bool dispatchPendingPaint() {
 bool serveWindow(void* window) {
   WindowRecord* record = WindowRecord::find(window);
   // A window that is gone has nothing to deliver; its frame knows it is closed.
-  if (record == nullptr || record->native == nullptr) return true;
-  if (!record->native->isOwnThread()) return false;
-  record->native->deliverEvents();
+  if (record == nullptr) return true;
+  if (!record->backend->isOwnThread()) return false;
+  record->backend->deliverEvents();
   return true;
 }
 
@@ -210,8 +175,7 @@ PlatformDevice* getWindowDevice(void* window) {
 
 void releaseWindowDevice(void* window, PlatformDevice* device) {
   raster::recycleDevice(rasterOf(device));
-  WindowRecord* record = WindowRecord::find(window);
-  if (record != nullptr && record->native != nullptr) record->native->showChanges();
+  if (WindowRecord* record = WindowRecord::find(window)) record->backend->showChanges();
 }
 
 // --- Text entry -----------------------------------------------------------------------------
@@ -223,7 +187,7 @@ PlatformTextEntry* createTextEntry(void* window, const TextEntryRequest& request
   if (record->entry != nullptr) record->entry->loseFocus();  // the focus moves to the new box
   auto* entry = new raster::RasterTextEntry(record, request, listener);
   record->entry = entry;
-  if (record->native != nullptr) record->native->textEntryOpened();
+  record->backend->textEntryOpened();
   return entry;
 }
 
@@ -235,8 +199,7 @@ void leaveDragAndDrop() {}
 
 bool registerDropTarget(void* window, DropTargetHandler* handler) {
   WindowRecord* record = WindowRecord::find(window);
-  // Native windows take no drops: their window system's drag protocol is not spoken here.
-  if (record == nullptr || record->native != nullptr || handler == nullptr) return false;
+  if (record == nullptr || !record->backend->acceptsDrops() || handler == nullptr) return false;
   record->dropHandler = handler;
   return true;
 }

@@ -6,7 +6,7 @@
 
 #include "gui/platform/Platform.h"
 #include "gui/platform/raster/HeadlessWindow.h"
-#include "gui/platform/raster/NativeWindow.h"
+#include "gui/platform/raster/WindowBackend.h"
 #include "gui/platform/raster/RasterImage.h"
 #include "gui/platform/raster/RasterObjects.h"
 #include "gui/platform/raster/RasterTextEntry.h"
@@ -54,7 +54,7 @@ void erasePaintArea(WindowRecord* window, const CViewRect& rect) {
 namespace {
 
 // Makes the record known: from here on its handle finds it. Everything a reader on another
-// thread may look at (the native window, the parent) is set before.
+// thread may look at (the backend, the parent) is set before.
 WindowRecord* publish(std::unique_ptr<WindowRecord> record) {
   WindowRecord* window = record.get();
   Registry& instance = registry();
@@ -68,30 +68,21 @@ WindowRecord* publish(std::unique_ptr<WindowRecord> record) {
 }  // namespace
 
 WindowRecord* WindowRecord::create(WindowRecord* parent, int32_t width, int32_t height,
-                                   const CViewPoint& origin) {
+                                   const CViewPoint& origin, WindowBackend* backend,
+                                   PlatformImage* surface) {
   auto record = std::make_unique<WindowRecord>();
   record->parent = parent;
-  record->width = std::max(0, width);
-  record->height = std::max(0, height);
+  record->width = width;
+  record->height = height;
   record->origin = origin;
-  record->surface = raster::allocateImage(record->width, record->height, false);
-  fillSurface(record->surface, CViewRect(0, 0, record->width, record->height), kButtonFace);
-  return publish(std::move(record));
-}
-
-WindowRecord* WindowRecord::createNative(NativeWindow* native, PlatformImage* surface) {
-  auto record = std::make_unique<WindowRecord>();
-  record->native = native;
+  record->backend = backend;
   record->surface = surface;
-  record->width = surface->width;
-  record->height = surface->height;
-  record->origin = native->getScreenOrigin();
   fillSurface(record->surface, CViewRect(0, 0, record->width, record->height), kButtonFace);
   return publish(std::move(record));
 }
 
 bool WindowRecord::servesCallingThread() const {
-  return native == nullptr || native->isOwnThread();
+  return backend != nullptr && backend->isOwnThread();
 }
 
 WindowRecord* WindowRecord::find(void* handle) {
@@ -110,13 +101,13 @@ std::vector<WindowRecord*> WindowRecord::liveWindows() {
   return instance.live;
 }
 
-size_t WindowRecord::nativeWindowsOfThisThread(WindowRecord** windows, size_t capacity) {
+size_t WindowRecord::windowsOfThisThread(WindowRecord** windows, size_t capacity) {
   Registry& instance = registry();
   std::lock_guard<std::mutex> lock(instance.mutex);
   size_t count = 0;
   for (WindowRecord* window : instance.live) {
     if (count == capacity) break;
-    if (window->native != nullptr && window->native->isOwnThread()) windows[count++] = window;
+    if (window->servesCallingThread()) windows[count++] = window;
   }
   return count;
 }
@@ -166,7 +157,6 @@ void WindowRecord::destroy() {
   alive = false;
   pendingPaint = false;
   dropHandler = nullptr;
-  if (native == nullptr) raster::freeImage(surface);
   surface = nullptr;
   {
     Registry& instance = registry();
@@ -178,11 +168,10 @@ void WindowRecord::destroy() {
       siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
   }
-  // The native window frees the surface it owns, its window and its connection.
-  if (NativeWindow* shown = native) {
-    native = nullptr;
-    shown->release();
-  }
+  // The backend frees the surface it owns, and its window and connection.
+  WindowBackend* shownBy = backend;
+  backend = nullptr;
+  shownBy->release();
 }
 
 void WindowRecord::invalidate(const CViewRect& rect) {

@@ -3,9 +3,9 @@
 // The raster backend's windows. Every window ever made keeps its record until the process ends
 // (its surface is freed when it is destroyed), so a handle or a HeadlessWindow pointer held past
 // the window's end is answered as "no such window" instead of reaching freed memory, the way
-// Win32 treats a stale HWND. A record is headless, or shown by a native window (NativeWindow.h),
-// which then owns the surface and belongs to one thread: the operations that look across windows
-// (the oldest waiting paint) leave another thread's native windows alone.
+// Win32 treats a stale HWND. Its window backend (WindowBackend.h: headless or X11) owns the
+// surface; an X11 window belongs to one thread, and the operations that look across windows (the
+// oldest waiting paint) leave another thread's windows alone.
 
 #include <memory>
 #include <vector>
@@ -23,7 +23,7 @@ class RasterTextEntry;
 
 namespace platform {
 
-class NativeWindow;
+class WindowBackend;
 
 struct WindowRecord {
   WindowRecord* parent = nullptr;
@@ -43,27 +43,27 @@ struct WindowRecord {
   std::unique_ptr<raster::HeadlessWindow> ownedFacade;  // children: made by the backend
   raster::RasterTextEntry* entry = nullptr;
   DropTargetHandler* dropHandler = nullptr;
-  NativeWindow* native = nullptr;  // null for a headless window; released with the record
+  WindowBackend* backend = nullptr;  // never null while the record lives; released with it
   // The frame's window procedure of a frame window; null for a top-level headless window, which
   // stands for a host's window.
   WindowProcedure procedure = nullptr;
 
   void* handle() { return this; }
-  // A new top-level (parent == null) or child window with a surface of its size.
+  // A new live record: a top-level window (parent == null) or a child, shown by `backend`, which
+  // owns `surface` (an image of width x height, or null when none could be had).
   static WindowRecord* create(WindowRecord* parent, int32_t width, int32_t height,
-                              const CViewPoint& origin);
-  // A new record of a native window, which owns the surface (an image of width x height).
-  static WindowRecord* createNative(NativeWindow* native, PlatformImage* surface);
+                              const CViewPoint& origin, WindowBackend* backend,
+                              PlatformImage* surface);
   // The live window behind a handle, or null.
   static WindowRecord* find(void* handle);
   // Every window that still lives, oldest first.
   static std::vector<WindowRecord*> liveWindows();
-  // The live native windows of the calling thread, oldest first, at most `capacity` of them;
+  // The live windows that the calling thread serves, oldest first, at most `capacity` of them;
   // answers how many were written to `windows`.
-  static size_t nativeWindowsOfThisThread(WindowRecord** windows, size_t capacity);
-  // A headless window, or a native one on its own thread.
+  static size_t windowsOfThisThread(WindowRecord** windows, size_t capacity);
+  // A window the calling thread may serve (any thread for a headless one).
   bool servesCallingThread() const;
-  // Sends the destroy message, destroys the children, frees the surface.
+  // Sends the destroy message, destroys the children, releases the backend with the surface.
   void destroy();
   // Adds rect (clipped to the client area) to the region waiting to be painted.
   void invalidate(const CViewRect& rect);

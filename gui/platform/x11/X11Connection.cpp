@@ -1,4 +1,4 @@
-// The X11 window half's connection to the display server, for createChildWindow (XOpenDisplay)
+// The X11 window backend's connection to the display server, for openFrameWindow (XOpenDisplay)
 // and destroyWindow (XCloseDisplay); see X11Connection.h.
 
 #include "gui/platform/x11/X11Connection.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-// One connection of the X11 window half to the display server, one per open editor window (no
+// One connection of the X11 window backend to the display server, one per open editor window (no
 // seam operation of its own): XOpenDisplay of $DISPLAY, its errors recorded (X11ErrorTrap), and
 // XCloseDisplay at the end.
 

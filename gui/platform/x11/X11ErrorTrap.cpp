@@ -1,4 +1,4 @@
-// The X11 window half's error handlers, for every seam operation that talks to the server
+// The X11 window backend's error handlers, for every seam operation that talks to the server
 // (see X11ErrorTrap.h): XSetErrorHandler, XSetIOErrorHandler and XSetIOErrorExitHandler,
 // installed for the length of this library's calls.
 

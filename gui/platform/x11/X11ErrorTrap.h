@@ -1,6 +1,6 @@
 #pragma once
 
-// What an X error does inside the X11 window half (no seam operation of its own; every X11 file
+// What an X error does inside the X11 window backend (no seam operation of its own; every X11 file
 // talks to the server inside a trap):
 // - XSetErrorHandler and XSetIOErrorHandler: while a trap lives on any thread, an error on one of
 //   this library's connections is counted against that connection instead of ending the process,

@@ -1,6 +1,6 @@
 #pragma once
 
-// Keys of the X11 window half, for the text entry while the window holds the keyboard focus
+// Keys of the X11 window backend, for the text entry while the window holds the keyboard focus
 // (serveWindow delivers them): the toolkit's KeyEvent of an X key press (XLookupString).
 
 #include <X11/Xlib.h>

@@ -1,5 +1,5 @@
 // The frame's window inside a host's X11 window:
-// - createChildWindow / destroyWindow: create / release (XCreateWindow, XDestroyWindow);
+// - openFrameWindow / closeFrameWindow: openFrameWindow / release (XCreateWindow, XDestroyWindow);
 // - getWindowOrigin: getScreenOrigin, findParentOrigin (XTranslateCoordinates);
 // - endPaint / releaseWindowDevice: showPainted / showChanges (through X11Surface);
 // - serveWindow / dispatchPendingPaint: deliverEvents / collectPaintRequests (XPending,
@@ -63,6 +63,15 @@ Bool isPaintRequestOrEnd(Display*, XEvent* event, XPointer) {
   return event->type == Expose || event->type == DestroyNotify ? True : False;
 }
 
+// X resource ids have 29 bits; a value beyond them (a pointer of the headless backend, or a stale
+// one) names no X window, and no connection is opened for it.
+constexpr uintptr_t kResourceIdBits = 0x1FFFFFFF;
+
+bool couldBeWindowId(void* handle) {
+  const uintptr_t id = reinterpret_cast<uintptr_t>(handle);
+  return id != 0 && (id & ~kResourceIdBits) == 0;
+}
+
 // Serial numbers wrap; an event is older than a request when it precedes it in that order.
 bool isBefore(unsigned long serial, unsigned long request) {
   return static_cast<long>(serial - request) < 0;
@@ -71,6 +80,17 @@ bool isBefore(unsigned long serial, unsigned long request) {
 }  // namespace
 
 // --- Creation and destruction ---------------------------------------------------------------
+
+WindowRecord* X11Window::openFrameWindow(void* parent, int32_t width, int32_t height) {
+  if (!couldBeWindowId(parent)) return nullptr;
+  X11Window* window = create(Window(reinterpret_cast<uintptr_t>(parent)), width, height);
+  if (window == nullptr) return nullptr;
+  PlatformImage* image = window->surface->image();
+  window->record = WindowRecord::create(nullptr, image->width, image->height, window->origin,
+                                        window, image);
+  setInputWindow(window->record);
+  return window->record;
+}
 
 X11Window* X11Window::create(Window parent, int32_t width, int32_t height) {
   std::unique_ptr<X11Connection> connection = X11Connection::open();
@@ -155,16 +175,16 @@ X11Window::~X11Window() {
   connection.reset();
 }
 
-void X11Window::attach(WindowRecord* windowRecord) { record = windowRecord; }
-
-PlatformImage* X11Window::surfaceImage() { return surface->image(); }
-
 void X11Window::release() {
   released = true;
   if (deliveryDepth == 0) delete this;
 }
 
 bool X11Window::isOwnThread() const { return std::this_thread::get_id() == ownThread; }
+
+bool X11Window::holdsFrameWindows() const { return false; }
+
+bool X11Window::acceptsDrops() const { return false; }
 
 bool X11Window::isUsable() const {
   return !released && !windowGone && record != nullptr && !connection->isBroken();

@@ -1,9 +1,10 @@
 #pragma once
 
-// The frame's window inside a host's X11 window, behind these seam operations on its record:
-// - createChildWindow: create (its own connection, a child of the host's window, mapped, with its
-//   surface);
-// - destroyWindow: release (the window, its image and its connection go);
+// The X11 window backend: the frame's window inside a host's X11 window, behind these seam
+// operations on its record:
+// - openFrameWindow: openFrameWindow (its own connection, a child of the host's window, mapped,
+//   with its surface);
+// - closeFrameWindow: release (the window, its image and its connection go);
 // - getWindowOrigin: getScreenOrigin, and findParentOrigin for the host's window;
 // - endPaint: showPainted (the painted rectangle put into the window); releaseWindowDevice:
 //   showChanges (what changed on the surface); an open text entry is drawn over either;
@@ -13,7 +14,9 @@
 // - readAsyncInput, getCursorPosition: readInput and getCursorPosition (XQueryPointer);
 //   getDoubleClickTime (the multiClickTime resource);
 // - createTextEntry and the entry's destroy: textEntryOpened / textEntryClosed (the keyboard
-//   focus, XSetInputFocus).
+//   focus, XSetInputFocus);
+// - it holds no frame windows and takes no drops: the window system's drag protocol is not
+//   spoken here.
 // Everything runs on the thread that created the window, except release, which a host may send
 // from another thread once no call of the first is under way.
 
@@ -22,7 +25,7 @@
 #include <memory>
 #include <thread>
 
-#include "gui/platform/raster/NativeWindow.h"
+#include "gui/platform/raster/WindowBackend.h"
 
 namespace gui {
 namespace platform {
@@ -31,19 +34,20 @@ namespace x11 {
 class X11Connection;
 class X11Surface;
 
-class X11Window final : public NativeWindow {
+class X11Window final : public WindowBackend {
  public:
-  // A child of `parent` of width x height, mapped, with its surface; null without a display,
-  // for a parent that is no window, for a screen without 24-bit true colour, or after any X
-  // error on the way. The window owns itself from then on and goes with release().
-  static X11Window* create(Window parent, int32_t width, int32_t height);
-  // The record that stands for the window; events are delivered to it from now on.
-  void attach(WindowRecord* windowRecord);
-  PlatformImage* surfaceImage();
+  // The frame's window as a child of `parent`, a host's X11 window id: a new live record of
+  // width x height, mapped, with its surface, which from then on answers the thread's input polls.
+  // Null for a handle that cannot be a window id, without a display, for a parent that is no
+  // window, for a screen without 24-bit true colour, or after any X error on the way. The window
+  // owns itself and goes with release().
+  static WindowRecord* openFrameWindow(void* parent, int32_t width, int32_t height);
 
   bool isOwnThread() const override;
   CViewPoint getScreenOrigin() override;
   bool findParentOrigin(void* window, CViewPoint& origin) override;
+  bool holdsFrameWindows() const override;
+  bool acceptsDrops() const override;
   void showPainted(const CViewRect& rect) override;
   void showChanges() override;
   void deliverEvents() override;
@@ -56,6 +60,7 @@ class X11Window final : public NativeWindow {
   void release() override;
 
  private:
+  static X11Window* create(Window parent, int32_t width, int32_t height);
   X11Window(std::unique_ptr<X11Connection> connection, Window parent);
   ~X11Window() override;
   bool build(int32_t width, int32_t height);

@@ -1,5 +1,5 @@
-// The X11 window half through the seam alone, in this process: a child window of a real X11
-// window, with each window operation going to the half that owns the handle. Skipped without a
+// The X11 window backend through the seam alone, in this process: a child window of a real X11
+// window, with each window operation going to the backend that owns the handle. Skipped without a
 // display, and failed instead where LUMIVANE_REQUIRE_DISPLAY is set.
 
 #include <dirent.h>
@@ -47,7 +47,7 @@ bool recordMessage(void*, platform::WindowMessage& message) {
 
 void* asHandle(Window window) { return reinterpret_cast<void*>(uintptr_t(window)); }
 
-class X11WindowHalf : public ::testing::Test {
+class X11WindowBackend : public ::testing::Test {
  protected:
   void SetUp() override {
     host = XOpenDisplay(nullptr);
@@ -75,7 +75,7 @@ class X11WindowHalf : public ::testing::Test {
   Window hostWindow = None;
 };
 
-TEST_F(X11WindowHalf, AChildOfAHostsWindowSitsAtItsTopLeftCornerOnTheScreen) {
+TEST_F(X11WindowBackend, AChildOfAHostsWindowSitsAtItsTopLeftCornerOnTheScreen) {
   void* child = platform::openFrameWindow(asHandle(hostWindow), 120, 60, recordMessage);
   ASSERT_NE(child, nullptr);
   EXPECT_EQ(platform::getWindowOrigin(child), CViewPoint(kHostX, kHostY));
@@ -95,7 +95,7 @@ TEST_F(X11WindowHalf, AChildOfAHostsWindowSitsAtItsTopLeftCornerOnTheScreen) {
   EXPECT_EQ(platform::getWindowUserData(child), nullptr) << "a gone window has no data";
 }
 
-TEST_F(X11WindowHalf, OnlyTheThreadThatMadeTheWindowServesIt) {
+TEST_F(X11WindowBackend, OnlyTheThreadThatMadeTheWindowServesIt) {
   void* child = platform::openFrameWindow(asHandle(hostWindow), 120, 60, recordMessage);
   ASSERT_NE(child, nullptr);
   bool servedElsewhere = true;
@@ -107,9 +107,9 @@ TEST_F(X11WindowHalf, OnlyTheThreadThatMadeTheWindowServesIt) {
   platform::closeFrameWindow(child);
 }
 
-// Each window operation goes to the half that owns the handle: a headless window's child is a
+// Each window operation goes to the backend that owns the handle: a headless window's child is a
 // headless window, whatever X11 windows exist beside it.
-TEST_F(X11WindowHalf, HeadlessAndX11WindowsLiveSideBySide) {
+TEST_F(X11WindowBackend, HeadlessAndX11WindowsLiveSideBySide) {
   void* x11Child = platform::openFrameWindow(asHandle(hostWindow), 120, 60, recordMessage);
   ASSERT_NE(x11Child, nullptr);
   gui::raster::HeadlessWindow headless(300, 200, CViewPoint(5, 7));
@@ -123,7 +123,7 @@ TEST_F(X11WindowHalf, HeadlessAndX11WindowsLiveSideBySide) {
 }
 
 // The double-click time is the display's multiClickTime resource, as X toolkits read it.
-TEST_F(X11WindowHalf, TheDoubleClickTimeIsTheMultiClickTimeResource) {
+TEST_F(X11WindowBackend, TheDoubleClickTimeIsTheMultiClickTimeResource) {
   const char resources[] = "*multiClickTime:\t321\n";
   XChangeProperty(host, DefaultRootWindow(host), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(resources), int(std::strlen(resources)));
@@ -142,7 +142,7 @@ TEST_F(X11WindowHalf, TheDoubleClickTimeIsTheMultiClickTimeResource) {
 
 // Ids that cannot be X11 windows (null, a pointer, a window of nobody) give no child, and a
 // handle that looks like no X id opens no connection at all.
-TEST_F(X11WindowHalf, NoChildForWhatIsNoWindow) {
+TEST_F(X11WindowBackend, NoChildForWhatIsNoWindow) {
   const int descriptors = openDescriptors();
   int local = 0;
   EXPECT_EQ(platform::openFrameWindow(nullptr, 120, 60, recordMessage), nullptr);
