@@ -8,7 +8,10 @@ namespace hostkit {
 
 PluginEffect::PluginEffect(const PluginModule& module, BaseHost& host)
     : effect(module.createEffect(host)) {
-  if (!effect) throw LoadError("the entry point of '" + module.path() + "' returned no effect");
+  if (!effect) {
+    throw LoadError("the entry point " + module.entryPointName() + " of '" + module.path() +
+                    "' returned no effect");
+  }
   if (effect->magic != kEffectMagic) {
     effect = nullptr;
     throw LoadError("'" + module.path() + "' returned something that is not a VST 2.4 effect");
@@ -21,8 +24,11 @@ PluginEffect::PluginEffect(const PluginModule& module, BaseHost& host)
   }
 }
 
-PluginEffect::~PluginEffect() {
+PluginEffect::~PluginEffect() { close(); }
+
+void PluginEffect::close() {
   if (effect) dispatch(effClose);
+  effect = nullptr;
 }
 
 VstIntPtr PluginEffect::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,

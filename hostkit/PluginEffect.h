@@ -9,7 +9,7 @@ class BaseHost;
 class PluginModule;
 
 // One effect from a module's entry point whose record passed recordFault, answered by `host`;
-// effClose when it goes. The module and the host must outlive it.
+// effClose when it goes, unless it was closed before. The module and the host must outlive it.
 class PluginEffect {
  public:
   // Throws LoadError when the entry point gives no effect or a record that cannot be used (a
@@ -18,6 +18,9 @@ class PluginEffect {
   ~PluginEffect();
   PluginEffect(const PluginEffect&) = delete;
   PluginEffect& operator=(const PluginEffect&) = delete;
+
+  // effClose; the record must not be used afterwards.
+  void close();
 
   AEffect* record() const { return effect; }
   VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,

@@ -291,7 +291,7 @@ TEST_F(Validator, TheSeedReplaysAFailureExactly) {
 TEST_F(Validator, ADamagedRecordFailsLoadingAndSkipsTheRest) {
   ToolRun run = validateFaulty("null-set-parameter", "");
   EXPECT_EQ(run.exitCode, 1);
-  expectLine(run, "load", "FAIL", "the effect's record has no setParameter function");
+  expectLine(run, "load", "FAIL", "' has no setParameter function");
   expectLine(run, "open-close-cycles", "SKIP", "the plug-in did not load");
   EXPECT_NE(run.out.find("Summary: 0 passed, 1 failed, 18 skipped of 19 checks"), std::string::npos)
       << run.out;
@@ -302,7 +302,7 @@ TEST_F(Validator, LibrariesThatAreNoPluginsFailLoading) {
   const std::pair<std::string, std::string> cases[] = {
       {path("text.so"), "is not a loadable plug-in library"},
       {LUMIVANE_NO_ENTRY_PLUGIN, "has no VST 2.4 entry point (VSTPluginMain or main)"},
-      {LUMIVANE_NULL_ENTRY_PLUGIN, "the entry point VSTPluginMain gave no effect"},
+      {LUMIVANE_NULL_ENTRY_PLUGIN, "the entry point VSTPluginMain of '"},
   };
   for (const auto& [library, message] : cases) {
     SCOPED_TRACE(library);

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "hostkit/RecordCheck.h"
+#include "hostkit/LoadError.h"
 #include "tools/validate/CheckOutcomes.h"
 #include "tools/validate/PluginModule.h"
 #include "tools/validate/ValidatorHost.h"
@@ -15,11 +15,9 @@ std::string outOfRange(VstInt32 count, const char* what, VstInt32 most) {
          std::to_string(most) + ")";
 }
 
-// What a record with the right magic still lacks before the validator can use it: the kit's
-// faults, then what the checks need besides (a replacing process function, counts of parameters
-// and programs they can walk). Empty when whole.
-std::string recordFault(const AEffect& record) {
-  if (std::string fault = hostkit::recordFault(record); !fault.empty()) return fault;
+// What a record that the host kit accepted still lacks before the checks can use it: a replacing
+// process function, counts of parameters and programs they can walk. Empty when whole.
+std::string checkFault(const AEffect& record) {
   if (!(record.flags & (effFlagsCanReplacing | effFlagsCanDoubleReplacing)))
     return "offers neither 32-bit nor 64-bit replacing processing";
   using Limit = std::pair<VstInt32, const char*>;
@@ -33,25 +31,22 @@ std::string recordFault(const AEffect& record) {
 
 }  // namespace
 
-EffectInstance::EffectInstance(const PluginModule& module) {
-  AEffect* created = module.createEffect();
-  if (!created)
-    throw CheckFailure("the entry point " + module.entryPointName() + " gave no effect");
-  if (created->magic != kEffectMagic)
-    throw CheckFailure("the entry point gave a record without the VST magic");
-  std::string fault = recordFault(*created);
-  if (!fault.empty()) {
-    if (created->dispatcher) created->dispatcher(created, effClose, 0, 0, nullptr, 0.0f);
+// A fault found after the kit made the effect leaves this constructor with an exception, and the
+// kit's object closes the effect as it goes.
+EffectInstance::EffectInstance(const PluginModule& module) try
+    : plugin(module.kit(), ValidatorHost::host()) {
+  if (std::string fault = checkFault(*plugin.record()); !fault.empty())
     throw CheckFailure("the effect's record " + fault);
-  }
-  effect = created;
+  effect = plugin.record();
   ValidatorHost::setParameterCount(effect->numParams);
+} catch (const hostkit::LoadError& error) {
+  throw CheckFailure(error.what());
 }
 
-EffectInstance::~EffectInstance() { close(); }
+EffectInstance::~EffectInstance() = default;
 
 void EffectInstance::close() {
-  if (effect) dispatch(effClose);
+  plugin.close();
   effect = nullptr;
 }
 

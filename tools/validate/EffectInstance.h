@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/VstInterface.h"
+#include "hostkit/PluginEffect.h"
 #include "hostkit/RecordCheck.h"
 
 class PluginModule;
@@ -19,8 +20,9 @@ class EffectInstance {
   static constexpr VstInt32 kMaxChannels = hostkit::kMaxChannels;
   static constexpr VstInt32 kMaxParametersOrPrograms = 65536;
 
-  // Throws CheckFailure when the entry point gives no effect, the record lacks the magic, a
-  // function its flags promise, or has counts no host could serve.
+  // Throws CheckFailure when the host kit cannot make the effect (no effect, no magic, a missing
+  // function), or when the record offers no replacing processing or has counts of parameters or
+  // programs no host could serve.
   explicit EffectInstance(const PluginModule& module);
   ~EffectInstance();
   EffectInstance(const EffectInstance&) = delete;
@@ -51,6 +53,7 @@ class EffectInstance {
   float getParameter(VstInt32 index) const { return effect->getParameter(effect, index); }
 
  private:
+  hostkit::PluginEffect plugin;
   AEffect* effect = nullptr;
 };
 

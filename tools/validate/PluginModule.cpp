@@ -2,11 +2,8 @@
 
 #include "hostkit/LoadError.h"
 #include "tools/validate/CheckOutcomes.h"
-#include "tools/validate/ValidatorHost.h"
 
 PluginModule::PluginModule(const std::string& path) try : module(path) {
 } catch (const hostkit::LoadError& error) {
   throw CheckFailure(error.what());
 }
-
-AEffect* PluginModule::createEffect() const { return module.createEffect(ValidatorHost::host()); }

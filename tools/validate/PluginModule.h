@@ -13,8 +13,8 @@ class PluginModule {
   // Throws CheckFailure when the file is no loadable library or has no entry point.
   explicit PluginModule(const std::string& path);
 
-  // A new effect from the entry point, or null when the entry point gives none.
-  AEffect* createEffect() const;
+  // The loaded library, from which effects answered by the validator's host are made.
+  const hostkit::PluginModule& kit() const { return module; }
   const std::string& entryPointName() const { return module.entryPointName(); }
   // Lumivane's table for opening its editor without a window system, or null when the library
   // exports none (HeadlessEditorApi.h).
