@@ -57,6 +57,10 @@ inline VstInt32 advance(VstInt32 index, VstInt32 steps, VstInt32 length) {
 // to the front then costs a quarter of a sample moved per sample processed.
 VstInt32 historyRoom(VstInt32 length) { return std::max(4 * length, Lumivane::kFeedChunk); }
 
+VstInt32 lineLength(float rate, double seconds) {
+  return static_cast<VstInt32>(static_cast<double>(rate) * seconds);
+}
+
 // Whether two sample buffers share memory without starting at the same sample. Such buffers are
 // processed one sample at a time: a vector would read samples that the sample order has already
 // overwritten. (Identical buffers, in-place processing, are fine for vectors as for samples.)
@@ -118,16 +122,11 @@ Lumivane::Lumivane(audioMasterCallback hostCallback)
       dry(0.0f),
       wet(0.0f),
       mix(0.0f),
-      rate(0.0f),
-      write1(0),
-      length1(0),
-      write2(0),
-      expressionLength(0),
-      length2(0),
+      publishedLines(nullptr),
+      publishedRate(0.0f),
+      heldLines(nullptr),
       peakLeft(0.0),
       peakRight(0.0),
-      peakDecay(0.0),
-      decayPowers{},
       vectorWidth(widestVectors()),
       settings{},
       parameterGeneration(0) {
@@ -138,13 +137,13 @@ Lumivane::Lumivane(audioMasterCallback hostCallback)
   canProcessReplacing(true);
   canDoubleReplacing(true);
   resume();
-  rate = sampleRate;
-  resizeLines(rate);
-  settings = mixSettings();
+  resizeLines(sampleRate);
+  settings = mixSettings(*publishedLines.load());
   setEditor(createLumivaneEditor(this));
 }
 
-Lumivane::~Lumivane() = default;
+// Processing has ended for good: nothing holds lines any more.
+Lumivane::~Lumivane() { delete publishedLines.load(); }
 
 void Lumivane::setSampleRate(float newRate) {
   if (!(newRate >= kMinSampleRate && newRate <= kMaxSampleRate)) return;
@@ -152,30 +151,17 @@ void Lumivane::setSampleRate(float newRate) {
   AudioEffectX::setSampleRate(newRate);
 }
 
-// Builds new, silent lines for the rate; only when both could be had does the effect switch to
-// them, so a failed allocation leaves the previous rate and lines intact.
-void Lumivane::resizeLines(float newRate) {
-  auto newLength1 = static_cast<VstInt32>(static_cast<double>(newRate) * kPreDelaySeconds);
-  auto newExpressionLength =
-      static_cast<VstInt32>(static_cast<double>(newRate) * kExpressionSeconds);
-  VstInt32 newLength2 = newLength1 + newExpressionLength;
-  InputHistory newHistory(newLength2, historyRoom(newLength2));
-
-  rate = newRate;
-  length1 = newLength1;
-  expressionLength = newExpressionLength;
-  length2 = newLength2;
-  history = std::move(newHistory);
-  write1 = 0;
-  write2 = 0;
-  peakDecay = std::exp(-1.0 / static_cast<double>(rate));
-  computeDecayPowers();
-  parameterGeneration.fetch_add(1, std::memory_order_release);
-}
-
-// Each power is the one below times the decay, rounded, as the sample-by-sample follower
-// multiplies: the power of k has a relative error of at most gamma(k - 1).
-void Lumivane::computeDecayPowers() {
+// New, silent lines for the rate. Each power of the decay is the one below times the decay,
+// rounded, as the sample-by-sample follower multiplies: the power of k has a relative error of at
+// most gamma(k - 1).
+Lumivane::DelayLines::DelayLines(float rate)
+    : rate(rate),
+      length1(lineLength(rate, kPreDelaySeconds)),
+      expressionLength(lineLength(rate, kExpressionSeconds)),
+      length2(length1 + expressionLength),
+      history(length2, historyRoom(length2)),
+      peakDecay(std::exp(-1.0 / static_cast<double>(rate))),
+      decayPowers{} {
   double power = 1.0;
   for (VstInt32 k = 1; k <= kFeedChunk; ++k) {
     power *= peakDecay;
@@ -183,12 +169,50 @@ void Lumivane::computeDecayPowers() {
   }
 }
 
+// Builds the lines for the rate and publishes them; a failed allocation leaves the previous rate
+// and lines intact. The lines replaced wait until processing has let go of them.
+void Lumivane::resizeLines(float newRate) {
+  auto lines = std::make_unique<DelayLines>(newRate);
+  std::lock_guard<std::mutex> lock(replacingLines);
+  replacedLines.reserve(replacedLines.size() + 1);
+  publishedRate.store(newRate, relaxed);
+  if (DelayLines* replaced = publishedLines.exchange(lines.release())) {
+    replacedLines.emplace_back(replaced);
+  }
+  freeReplacedLines();
+  parameterGeneration.fetch_add(1, std::memory_order_release);
+}
+
+void Lumivane::freeReplacedLines() {
+  const DelayLines* held = heldLines.load();
+  replacedLines.erase(std::remove_if(replacedLines.begin(), replacedLines.end(),
+                                     [held](const std::unique_ptr<DelayLines>& lines) {
+                                       return lines.get() != held;
+                                     }),
+                      replacedLines.end());
+}
+
+// The hold is announced, then checked against what is published: lines replaced in between are
+// left for the newer ones, so the lines returned cannot be freed until letGoOfLines.
+Lumivane::DelayLines* Lumivane::holdLines() {
+  DelayLines* lines = publishedLines.load();
+  for (;;) {
+    heldLines.store(lines);
+    DelayLines* published = publishedLines.load();
+    if (published == lines) return lines;
+    lines = published;
+  }
+}
+
+void Lumivane::letGoOfLines() { heldLines.store(nullptr); }
+
 // The pre-delay tap lies trunc(preDelay x length1) samples behind, the expression tap
 // trunc(preDelay x length1 + expression x expressionLength); the products are exact in double.
 // Both come from one pair of values: processing works them out from the PreDelay and Expression
 // it reads together with the other parameters, so two host threads setting the two at once can
 // never leave taps made of one new value and one stale one.
-Lumivane::TapDistances Lumivane::tapDistances(float preDelayValue, float expressionValue) const {
+Lumivane::TapDistances Lumivane::tapDistances(VstInt32 length1, VstInt32 expressionLength,
+                                              float preDelayValue, float expressionValue) {
   const double preDelaySamples = static_cast<double>(preDelayValue) * length1;
   const double expressionSamples = static_cast<double>(expressionValue) * expressionLength;
   return TapDistances{static_cast<VstInt32>(preDelaySamples),
@@ -295,6 +319,21 @@ VstInt32 Lumivane::getVendorVersion() { return 2000; }
 
 VstInt32 Lumivane::getPlugCategory() { return kPlugCategSpacializer; }
 
+// Worked out from the rate rather than from the lines, which a rate change on another thread may
+// replace meanwhile. The expression tap lies at least as far back as the pre-delay tap, and a
+// distance of 0 reads the whole line back.
+VstInt32 Lumivane::getTailSize() {
+  const float rate = publishedRate.load(relaxed);
+  const float preDelayValue = preDelay.load(relaxed);
+  const float expressionValue = expression.load(relaxed);
+  if (preDelayValue + expressionValue == 0.0f) return 1;
+  const VstInt32 length1 = lineLength(rate, kPreDelaySeconds);
+  const VstInt32 expressionLength = lineLength(rate, kExpressionSeconds);
+  const VstInt32 distance =
+      tapDistances(length1, expressionLength, preDelayValue, expressionValue).expression;
+  return distance == 0 ? length1 + expressionLength : distance;
+}
+
 void Lumivane::limitVectorWidth(VstInt32 samples) {
   const VstInt32 widest = widestVectors();
   vectorWidth = samples >= widest                  ? widest
@@ -303,9 +342,16 @@ void Lumivane::limitVectorWidth(VstInt32 samples) {
 }
 
 Lumivane::DelayState Lumivane::delayState() const {
-  const TapDistances taps = tapDistances(preDelay.load(relaxed), expression.load(relaxed));
-  return DelayState{length1, write1, readIndex(write1, taps.preDelay, length1),  expressionLength,
-                    length2, write2, readIndex(write2, taps.expression, length2)};
+  const DelayLines& lines = *publishedLines.load();
+  const TapDistances taps = tapDistances(lines.length1, lines.expressionLength,
+                                         preDelay.load(relaxed), expression.load(relaxed));
+  return DelayState{lines.length1,
+                    lines.write1,
+                    readIndex(lines.write1, taps.preDelay, lines.length1),
+                    lines.expressionLength,
+                    lines.length2,
+                    lines.write2,
+                    readIndex(lines.write2, taps.expression, lines.length2)};
 }
 
 void Lumivane::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
@@ -316,8 +362,9 @@ void Lumivane::processDoubleReplacing(double** inputs, double** outputs, VstInt3
   processBlock(inputs, outputs, sampleFrames);
 }
 
-Lumivane::MixSettings Lumivane::mixSettings() const {
+Lumivane::MixSettings Lumivane::mixSettings(const DelayLines& lines) const {
   MixSettings read;
+  read.lines = &lines;
   read.generation = parameterGeneration.load(std::memory_order_acquire);
   const float preDelayValue = preDelay.load(relaxed);
   const float expressionValue = expression.load(relaxed);
@@ -327,9 +374,10 @@ Lumivane::MixSettings Lumivane::mixSettings() const {
   read.dry = dry.load(relaxed);
   read.wet = wet.load(relaxed);
   read.mix = mix.load(relaxed);
-  const TapDistances taps = tapDistances(preDelayValue, expressionValue);
-  read.preDelaySamplesAgo = taps.preDelay == 0 ? length1 : taps.preDelay;
-  read.expressionSamplesAgo = taps.expression == 0 ? length2 : taps.expression;
+  const TapDistances taps =
+      tapDistances(lines.length1, lines.expressionLength, preDelayValue, expressionValue);
+  read.preDelaySamplesAgo = taps.preDelay == 0 ? lines.length1 : taps.preDelay;
+  read.expressionSamplesAgo = taps.expression == 0 ? lines.length2 : taps.expression;
   return read;
 }
 
@@ -362,18 +410,20 @@ void Lumivane::processBlockWith(Sample** inputs, Sample** outputs, VstInt32 samp
   // peak above the floor to decay into subnormal numbers, however long the block.
   ChunkPoints points;
   BlockSums sums;
+  DelayLines& lines = *holdLines();
   for (VstInt32 done = 0, frames = 0; done < sampleFrames; done += frames) {
     frames = sampleFrames - done < kFeedChunk ? sampleFrames - done : kFeedChunk;
     if (feedsEditor) {
-      processChunk<KernelSet, Sample, true>(input + done, left + done, right + done, frames,
-                                            vectors, sums, &points);
+      processChunk<KernelSet, Sample, true>(lines, input + done, left + done, right + done,
+                                            frames, vectors, sums, &points);
       if (editor) editor->setPoints(points.side, points.mid, frames);
     } else {
-      processChunk<KernelSet, Sample, false>(input + done, left + done, right + done, frames,
-                                             vectors, sums, nullptr);
+      processChunk<KernelSet, Sample, false>(lines, input + done, left + done, right + done,
+                                             frames, vectors, sums, nullptr);
     }
     flushPeaks();
   }
+  letGoOfLines();
   if (feedsEditor) sendBlockEnd<KernelSet>(left, right, sampleFrames, sums);
 }
 
@@ -383,15 +433,18 @@ void Lumivane::processBlockWith(Sample** inputs, Sample** outputs, VstInt32 samp
 // its sample to the chunk's end: what the per-sample chain of max and decay computes, but without
 // a chain from sample to sample.
 template <typename KernelSet, typename Sample, bool feedsEditor>
-void Lumivane::processChunk(const Sample* input, Sample* left, Sample* right, VstInt32 sampleFrames,
-                            bool vectors, BlockSums& sums, ChunkPoints* points) {
+void Lumivane::processChunk(DelayLines& lines, const Sample* input, Sample* left, Sample* right,
+                            VstInt32 sampleFrames, bool vectors, BlockSums& sums,
+                            ChunkPoints* points) {
+  InputHistory& history = lines.history;
   history.makeRoom(sampleFrames);
   const double* decayWeights =
-      decayPowers.data() + static_cast<std::ptrdiff_t>(kFeedChunk - sampleFrames);
+      lines.decayPowers.data() + static_cast<std::ptrdiff_t>(kFeedChunk - sampleFrames);
   ChunkGather gather{{peakLeft * decayWeights[0], peakRight * decayWeights[0]}, {0.0, 0.0}};
   for (VstInt32 done = 0; done < sampleFrames;) {
-    if (parameterGeneration.load(std::memory_order_acquire) != settings.generation)
-      settings = mixSettings();
+    if (parameterGeneration.load(std::memory_order_acquire) != settings.generation ||
+        settings.lines != &lines)
+      settings = mixSettings(lines);
     const RunBuffers<Sample> buffers{input + done,
                                      left + done,
                                      right + done,
@@ -413,8 +466,8 @@ void Lumivane::processChunk(const Sample* input, Sample* left, Sample* right, Vs
         runInVectors, runSettings, gather);
   }
   history.advance(sampleFrames);
-  write1 = advance(write1, sampleFrames, length1);
-  write2 = advance(write2, sampleFrames, length2);
+  lines.write1 = advance(lines.write1, sampleFrames, lines.length1);
+  lines.write2 = advance(lines.write2, sampleFrames, lines.length2);
   peakLeft = gather.peaks.left;
   peakRight = gather.peaks.right;
   if constexpr (feedsEditor) {

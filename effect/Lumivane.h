@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "effect/InputHistory.h"
 #include "effect/ProgramRecord.h"
@@ -15,9 +17,12 @@
 // Threads: hosts set parameters and switch programs from any thread while the audio thread
 // processes. The parameter values, the current program and the programs' values are atomics read
 // and written with relaxed order, the parameters published to processing by a change count;
-// processing works out both taps from the PreDelay and Expression it reads. Everything else that
-// processing touches belongs to the audio thread. The sample rate changes only while the host
-// does not process, as the plug-in interface demands.
+// processing works out both taps from the PreDelay and Expression it reads. What depends on the
+// sample rate (the lines and the peaks' decay) is one DelayLines object, published whole: a host
+// that changes the rate while another thread processes, which the plug-in interface forbids and
+// some hosts do, gets new lines from the next block on, and the lines a block still reads are
+// freed only once it has let go of them. Everything else that processing touches belongs to the
+// audio thread.
 class Lumivane final : public AudioEffectX {
  public:
   static constexpr VstInt32 kNumPrograms = 16;
@@ -53,6 +58,9 @@ class Lumivane final : public AudioEffectX {
   bool getProductString(char* text) override;
   VstInt32 getVendorVersion() override;
   VstInt32 getPlugCategory() override;
+  // The longest delay the current settings give, in samples, so that a host that stops at the
+  // input's end or at silence keeps the delayed channel; 1 ("no tail") when no line is read.
+  VstInt32 getTailSize() override;
 
   // Processing takes several samples at once in vectors: 4 on processors with AVX, else 2. Tests
   // and benchmarks may ask for narrower ones, down to 1 (one sample at a time); every width gives
@@ -78,8 +86,24 @@ class Lumivane final : public AudioEffectX {
   double getPeakRight() const { return peakRight; }
 
  private:
+  // Everything that depends on the sample rate: the pre-delay line (line 1) and the expression
+  // line (line 2) with their lengths and write indices (indices of a ring of that length), their
+  // samples, the input's history, and the peaks' decay. Made whole by a rate change (it
+  // allocates) and then read and written by processing alone.
+  struct DelayLines {
+    explicit DelayLines(float rate);
+    float rate;
+    VstInt32 length1, expressionLength, length2;
+    VstInt32 write1 = 0, write2 = 0;
+    InputHistory history;
+    double peakDecay;  // exp(-1 / rate): the peaks fall to 1/e in one second
+    // decayPowers[k] is peakDecay to the power kFeedChunk - k, each power the one before times
+    // peakDecay: a chunk of n samples weighs its sample j with decayPowers[kFeedChunk - n + j].
+    std::array<double, kFeedChunk> decayPowers;
+  };
   // What the sample loop reads of the parameters and taps, taken together.
   struct MixSettings {
+    const DelayLines* lines;          // the lines the taps were worked out for
     unsigned generation;              // the change count they were read at
     bool readsPreDelayLine;           // a pre-delay of exactly 0 passes the input instead
     bool readsExpressionLine;         // likewise pre-delay and expression both 0
@@ -104,41 +128,43 @@ class Lumivane final : public AudioEffectX {
   template <typename KernelSet, typename Sample>
   void processBlockWith(Sample** inputs, Sample** outputs, VstInt32 sampleFrames);
   template <typename KernelSet, typename Sample, bool feedsEditor>
-  void processChunk(const Sample* input, Sample* left, Sample* right, VstInt32 sampleFrames,
-                    bool vectors, BlockSums& sums, ChunkPoints* points);
+  void processChunk(DelayLines& lines, const Sample* input, Sample* left, Sample* right,
+                    VstInt32 sampleFrames, bool vectors, BlockSums& sums, ChunkPoints* points);
   template <typename KernelSet, typename Sample>
   void sendBlockEnd(const Sample* left, const Sample* right, VstInt32 sampleFrames,
                     const BlockSums& sums);
-  MixSettings mixSettings() const;
+  MixSettings mixSettings(const DelayLines& lines) const;
   void flushPeaks();
-  void computeDecayPowers();
   void resizeLines(float newRate);
+  // Processing's hold on the published lines for one block, taken without a lock or a wait, and
+  // let go at the block's end.
+  DelayLines* holdLines();
+  void letGoOfLines();
+  // Frees the replaced lines that processing no longer holds (not on the audio thread).
+  void freeReplacedLines();
   // How far behind their write indices the two taps lie for a pair of parameter values (0 and
   // the full line length both mean one full line ago).
   struct TapDistances {
     VstInt32 preDelay, expression;
   };
-  TapDistances tapDistances(float preDelayValue, float expressionValue) const;
+  static TapDistances tapDistances(VstInt32 length1, VstInt32 expressionLength,
+                                   float preDelayValue, float expressionValue);
   void forwardToEditor(VstInt32 index, float value);
   // The display feed of processing, on the audio thread (the editor's setFeedValue).
   void sendFeed(VstInt32 index, float value);
 
   std::array<ProgramRecord, kNumPrograms> programs;
   std::atomic<float> preDelay, expression, wide, dry, wet, mix;
-  float rate;
-  // The pre-delay line (line 1) and the expression line (line 2): their lengths, their write
-  // indices as indices of a ring of that length, and their samples, the input's history.
-  VstInt32 write1;
-  VstInt32 length1;
-  VstInt32 write2;
-  VstInt32 expressionLength;
-  VstInt32 length2;
-  InputHistory history;
+  // The lines of the current rate; the lines a block holds (null between blocks). A rate change
+  // publishes new lines and keeps the ones it replaced until processing no longer holds them.
+  // Sequentially consistent order makes the hold safe: a block that sees the same lines published
+  // after it announced its hold keeps lines the rate change will see as held.
+  std::atomic<DelayLines*> publishedLines;
+  std::atomic<float> publishedRate;  // the rate of the published lines
+  std::atomic<DelayLines*> heldLines;
+  std::mutex replacingLines;  // rate changes, on the host's non-audio threads
+  std::vector<std::unique_ptr<DelayLines>> replacedLines;
   double peakLeft, peakRight;
-  double peakDecay;  // exp(-1 / rate): the peaks fall to 1/e in one second
-  // decayPowers[k] is peakDecay to the power kFeedChunk - k, each power the one before times
-  // peakDecay: a chunk of n samples weighs its sample j with decayPowers[kFeedChunk - n + j].
-  std::array<double, kFeedChunk> decayPowers;
   VstInt32 vectorWidth;  // samples per vector: 1, 2 or 4
   // The parameters as processing last read them, kept from block to block until the change count
   // moves on (audio thread).

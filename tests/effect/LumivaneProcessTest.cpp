@@ -53,6 +53,37 @@ TEST(LumivaneProcess, ImpulseThroughTheDefaultProgram) {
   }
 }
 
+// The tail the effect reports to hosts is where an impulse's last echo comes out: a host that
+// processes that long after the input ends keeps every delayed sample; 1 means no delay at all.
+TEST(LumivaneProcess, TheReportedTailReachesTheLastEcho) {
+  const struct {
+    float rate, preDelay, expression;
+    VstInt32 tail;
+  } cases[] = {
+      {44100.0f, 0.0f, 0.5f, 881},     // the default program
+      {44100.0f, 1.0f, 1.0f, 1807},    // both taps as far back as they go
+      {44100.0f, 0.01f, 0.0f, 1807},   // distances of 0 read whole lines back
+      {96000.0f, 1.0f, 0.0f, 96},      // the pre-delay alone
+      {48000.0f, 0.0f, 0.25f, 479},    // trunc(0.25 x 1919)
+      {44100.0f, 0.0f, 0.0f, 1},       // no line read: no tail
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.preDelay << ", " << c.expression);
+    Lumivane effect(nullptr);
+    effect.setSampleRate(c.rate);
+    effect.setParameter(0, c.preDelay);
+    effect.setParameter(1, c.expression);
+    EXPECT_EQ(effect.dispatcher(effGetTailSize, 0, 0, nullptr, 0.0f), c.tail);
+    std::vector<float> impulse(static_cast<std::size_t>(c.tail) + 100, 0.0f);
+    impulse[0] = 1.0f;
+    const Stereo<float> out = process(effect, impulse);
+    std::size_t lastEcho = 0;
+    for (std::size_t i = 0; i < impulse.size(); ++i)
+      if (out.left[i] != 0.0f || out.right[i] != 0.0f) lastEcho = i;
+    EXPECT_EQ(lastEcho, c.tail == 1 ? 0u : static_cast<std::size_t>(c.tail));
+  }
+}
+
 // Blocks split anywhere give the same stream: nothing depends on where a block starts.
 TEST(LumivaneProcess, BlockBoundariesDoNotMatter) {
   std::vector<float> input = noise(6000, 1);

@@ -217,4 +217,39 @@ TEST(LumivaneThreads, DelaysFollowPreDelayAndExpressionSetTogether) {
   EXPECT_EQ(misplaced, 0) << "rounds whose echoes came from a value no longer in place";
 }
 
+// The plug-in interface forbids a rate change during processing, and some hosts make one. The
+// lines that a block reads must outlive the block (AddressSanitizer sees a use after free
+// otherwise, ThreadSanitizer a race), the sound stays sane, and the last rate set holds after.
+TEST(LumivaneThreads, RateChangesWhileProcessing) {
+  Lumivane effect(nullptr);
+  effect.setParameter(0, 1.0f);  // the longest taps reach furthest back into the lines
+  effect.setParameter(1, 1.0f);
+  std::atomic<bool> changesDone{false};
+  std::atomic<bool> outputsSane{true};
+  std::atomic<int> blocks{0};
+  std::thread audio([&] {
+    std::vector<float> input(512), left(512), right(512);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+    while (!changesDone.load() || blocks.load() < 50) {
+      for (float& value : input) value = sample(random);
+      if (!processBlock(effect, input, left, right)) outputsSane.store(false);
+      blocks.fetch_add(1);
+    }
+  });
+  // From the longest lines to the shortest and back, so that a block still on old lines would
+  // read far outside new ones.
+  const float rates[] = {768000.0f, 8000.0f, 192000.0f, 11025.0f, 96000.0f, 44100.0f};
+  for (int change = 0; change < 300; ++change) {
+    effect.setSampleRate(rates[change % 6]);
+    if (change % 16 == 0) std::this_thread::yield();
+  }
+  changesDone.store(true);
+  audio.join();
+  EXPECT_TRUE(outputsSane.load());
+  const Lumivane::DelayState lines = effect.delayState();
+  EXPECT_EQ(lines.length1, 44);
+  EXPECT_EQ(lines.length2, 1807);
+}
+
 }  // namespace

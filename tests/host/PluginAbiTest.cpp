@@ -118,7 +118,8 @@ TEST_F(PluginAbi, IdentityAnswers) {
   EXPECT_EQ(dispatch(effGetPlugCategory), 5);
   EXPECT_EQ(dispatch(effIdentify), 0x4E764566);
   EXPECT_EQ(dispatch(effGetCurrentMidiProgram), -1);
-  EXPECT_EQ(dispatch(effGetTailSize), 0);
+  // The default program's right side lies 881 samples behind at 44.1 kHz.
+  EXPECT_EQ(dispatch(effGetTailSize), 881);
   EXPECT_EQ(dispatch(effSetTotalSampleToProcess, 0, 1234), 1234);
   for (const char* word : {"bypass", "receiveVstMidiEvent", "anything"}) {
     char copy[32];

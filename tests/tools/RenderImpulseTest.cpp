@@ -69,8 +69,9 @@ TEST_P(RenderImpulse, TheDefaultProgramGivesItsImpulseResponse) {
   const Audio audio = readAudio(files.output);
   ASSERT_EQ(audio.rate, 44100);
   ASSERT_EQ(audio.channels, 2);
-  ASSERT_EQ(audio.left.size(), std::size_t(kFrames));
-  for (int i = 0; i < kFrames; ++i) {
+  // The render goes on for the tail the plug-in reports: its longest delay.
+  ASSERT_EQ(audio.left.size(), std::size_t(kFrames + kRightDelay));
+  for (int i = 0; i < kFrames + kRightDelay; ++i) {
     ASSERT_EQ(audio.left[i], i == kImpulseAt ? 1.0f : 0.0f) << "left, sample " << i;
     ASSERT_EQ(audio.right[i], i == kImpulseAt + kRightDelay ? 1.0f : 0.0f) << "right, sample " << i;
   }

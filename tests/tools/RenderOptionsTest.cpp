@@ -99,11 +99,15 @@ TEST_F(RenderOptions, TheTailIsTheOptionsOrTheOneThePluginReports) {
 
 TEST_F(RenderOptions, TheTailLetsADelayRingOut) {
   // Lumivane's default program puts the right side 881 samples after the left at 44.1 kHz: an
-  // impulse near the end of the input reaches the right side only in the tail.
+  // impulse near the end of the input reaches the right side only in the tail. By default the
+  // render takes the tail the plug-in reports; --tail sets another, 0 none.
   writeChannelList(path("in.wav"), {impulseAt(900, 1000)}, 44100, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-  ASSERT_EQ(render("'" + plugin + "' in.wav -o cut.wav").exitCode, 0);
+  ASSERT_EQ(render("'" + plugin + "' in.wav -o reported.wav").exitCode, 0);
+  ASSERT_EQ(render("'" + plugin + "' in.wav -o cut.wav --tail 0").exitCode, 0);
   ASSERT_EQ(render("'" + plugin + "' in.wav -o rung.wav --tail 0.05").exitCode, 0);
+  AudioChannels reported = readChannels(path("reported.wav"));
   AudioChannels cut = readChannels(path("cut.wav")), rung = readChannels(path("rung.wav"));
+  EXPECT_EQ(reported.channels.at(1), impulseAt(1781, 1881));
   ASSERT_EQ(cut.channels.at(1).size(), 1000u);
   EXPECT_EQ(cut.channels[1], std::vector<float>(1000, 0.0f));
   ASSERT_EQ(rung.channels.at(1).size(), 1000u + 2205u);

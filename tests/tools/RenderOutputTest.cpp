@@ -122,7 +122,7 @@ mode_t modeOf(const std::string& path) {
 TEST_F(RenderOutput, ASuccessfulRunReplacesExistingOutputsAndKeepsTheirMode) {
   std::ofstream(path("out.wav")) << "the last good render";
   ASSERT_EQ(chmod(path("out.wav").c_str(), 0640), 0);
-  ToolRun run = render("lib.so in.wav -o out.wav --editor-png e.png");
+  ToolRun run = render("lib.so in.wav -o out.wav --editor-png e.png --tail 0");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(readAudio(path("out.wav")).left.size(), 100u);
   EXPECT_EQ(readFile(path("e.png")).substr(1, 3), "PNG");

@@ -49,9 +49,9 @@ TEST_F(RenderTool, RendersAnInputFileInBothPrecisions) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     Audio audio = readAudio(path("out.wav"));
     EXPECT_EQ(audio.rate, 48000);
-    ASSERT_EQ(audio.left.size(), impulse.size());
-    // Expression 0.5 of 1919 samples at 48 kHz: right 959 samples after left.
-    for (std::size_t i = 0; i < impulse.size(); ++i) {
+    // Expression 0.5 of 1919 samples at 48 kHz: right 959 samples after left, and as long a tail.
+    ASSERT_EQ(audio.left.size(), impulse.size() + 959);
+    for (std::size_t i = 0; i < audio.left.size(); ++i) {
       ASSERT_EQ(audio.left[i], i == 10 ? 0.5f : 0.0f) << precision << ' ' << i;
       ASSERT_EQ(audio.right[i], i == 969 ? 0.5f : 0.0f) << precision << ' ' << i;
     }
@@ -69,10 +69,11 @@ TEST_F(RenderTool, ProgramAndParametersByName) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("Expression = 25 (0.25)"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Dry = 100 (1)"), std::string::npos) << run.out;
-  // Dry 1 adds the input to both sides; the expression tap is now trunc(0.25 * 1763) = 440 back.
+  // Dry 1 adds the input to both sides; the expression tap is now trunc(0.25 * 1763) = 440 back,
+  // and the tail as long.
   Audio audio = readAudio(path("p.wav"));
-  ASSERT_EQ(audio.left.size(), impulse.size());
-  for (std::size_t i = 0; i < impulse.size(); ++i) {
+  ASSERT_EQ(audio.left.size(), impulse.size() + 440);
+  for (std::size_t i = 0; i < audio.left.size(); ++i) {
     ASSERT_EQ(audio.left[i], i == 10 ? 1.0f : 0.0f) << i;
     ASSERT_EQ(audio.right[i], i == 10 || i == 450 ? 0.5f : 0.0f) << i;
   }
