@@ -143,10 +143,10 @@ void expectOneLineError(const ToolRun& run, int exitCode, const std::string& con
 }
 
 TEST_F(RenderEditor, ThePictureShowsTheLastBlocksFeed) {
-  // Without a tail the last block is the tone's: the tail's points, with the left side silent,
-  // lie on the goniometer's R axis, under its line.
-  ToolRun run = render("'" + plugin + "' '" + toneFile() + "' --tail 0 --editor-png '" +
-                       path("editor.png") + "'");
+  // The picture is taken as the input ends, before the tail (whose points, with the left side
+  // silent, would lie on the goniometer's R axis, under its line).
+  ToolRun run =
+      render("'" + plugin + "' '" + toneFile() + "' --editor-png '" + path("editor.png") + "'");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("Wrote the editor picture"), std::string::npos);
   const Picture picture = readPicture(path("editor.png"));

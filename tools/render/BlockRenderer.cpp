@@ -33,24 +33,28 @@ BlockRenderer::BlockRenderer(const PluginLibrary& plugin, int blockSize, bool do
 }
 
 std::int64_t BlockRenderer::render(SignalSource& source, WavWriter& output, OutputMeter& meter,
-                                   ProgressBar& progress) {
-  if (doublePrecision) return renderWith(doubles, source, output, meter, progress);
-  return renderWith(floats, source, output, meter, progress);
+                                   ProgressBar& progress, std::int64_t frames) {
+  if (doublePrecision) return renderWith(doubles, source, output, meter, progress, frames);
+  return renderWith(floats, source, output, meter, progress, frames);
 }
 
 template <typename Sample>
 std::int64_t BlockRenderer::renderWith(Channels<Sample>& channels, SignalSource& source,
                                        WavWriter& output, OutputMeter& meter,
-                                       ProgressBar& progress) {
+                                       ProgressBar& progress, std::int64_t frames) {
   int sourceChannels = source.channelCount();
   std::int64_t rendered = 0;
-  while (int frames = source.read(channels.inputPointers.data(), blockSize)) {
-    routeInputs(channels, sourceChannels, frames);
-    process(channels.inputPointers.data(), channels.outputPointers.data(), frames);
-    output.write(channels.outputPointers.data(), frames);
-    meter.add(channels.outputPointers.data(), frames);
-    rendered += frames;
-    progress.advance(rendered);
+  while (rendered < frames) {
+    const auto wanted = static_cast<int>(std::min<std::int64_t>(blockSize, frames - rendered));
+    const int block = source.read(channels.inputPointers.data(), wanted);
+    if (block == 0) break;
+    routeInputs(channels, sourceChannels, block);
+    process(channels.inputPointers.data(), channels.outputPointers.data(), block);
+    output.write(channels.outputPointers.data(), block);
+    meter.add(channels.outputPointers.data(), block);
+    rendered += block;
+    renderedInAll += block;
+    progress.advance(renderedInAll);
   }
   return rendered;
 }

@@ -15,9 +15,10 @@ class BlockRenderer {
  public:
   // The source must not have more channels than the plug-in has inputs, unless it is mono.
   BlockRenderer(const PluginLibrary& plugin, int blockSize, bool doublePrecision);
-  // Renders until the source ends; returns the number of frames rendered.
+  // Renders until the source ends or `frames` frames are done; returns the number rendered. The
+  // progress counts every frame this renderer has rendered.
   std::int64_t render(SignalSource& source, WavWriter& output, OutputMeter& meter,
-                      ProgressBar& progress);
+                      ProgressBar& progress, std::int64_t frames);
 
  private:
   template <typename Sample>
@@ -29,7 +30,7 @@ class BlockRenderer {
 
   template <typename Sample>
   std::int64_t renderWith(Channels<Sample>& channels, SignalSource& source, WavWriter& output,
-                          OutputMeter& meter, ProgressBar& progress);
+                          OutputMeter& meter, ProgressBar& progress, std::int64_t frames);
   template <typename Sample>
   void routeInputs(Channels<Sample>& channels, int sourceChannels, int frames);
   void process(float** inputs, float** outputs, int frames);
@@ -38,6 +39,7 @@ class BlockRenderer {
   const PluginLibrary& plugin;
   int blockSize;
   bool doublePrecision;
+  std::int64_t renderedInAll = 0;
   Channels<float> floats;
   Channels<double> doubles;
 };

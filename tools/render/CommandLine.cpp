@@ -134,11 +134,12 @@ Options:
   --info                print the plug-in's identity, category, channels, flags, parameters
                         (with --program and --param applied) and programs, and render nothing
   --quiet               print nothing but errors: no report, no warnings, no progress bar
-  --editor-png FILE     afterwards, save the plug-in's editor as a PNG picture: opened in a
-                        headless window before the first block, it shows the last block's
-                        meters and goniometer trace and the parameter values (Lumivane only)
-  --script FILE         afterwards, drive the editor with the commands in FILE ('-': standard
-                        input), one per line: press X Y [shift|control|alt|right|middle...],
+  --editor-png FILE     when the input ends, save the plug-in's editor as a PNG picture: opened
+                        in a headless window before the first block, it shows the input's last
+                        block's meters and goniometer trace and the parameter values (Lumivane
+                        only); the tail is rendered after it
+  --script FILE         when the input ends, drive the editor with the commands in FILE ('-':
+                        standard input), one per line: press X Y [shift|control|alt|right|middle...],
                         drag X1 Y1 X2 Y2 [...], wheel X Y N, key NAME [shift|control|alt...],
                         type TEXT, idle N, shot FILE; '#' starts a comment line
   --commands TEXT       the same commands given inline, separated by ';'

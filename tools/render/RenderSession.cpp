@@ -1,6 +1,7 @@
 #include "tools/render/RenderSession.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -147,14 +148,21 @@ void runRender(const RenderOptions& options) {
   BlockRenderer renderer(plugin, options.blockSize, options.doublePrecision);
   EditorWindow editor(plugin, options.pluginPath, script, options.editorPngPath, files);
   plugin.dispatch(effMainsChanged, 0, 1);
+  // The editor is shown as the input leaves it: its script runs and its pictures are taken before
+  // the tail, in which the delays play on into a silent input. (A source of unknown length is
+  // rendered with its tail first.)
+  const std::int64_t inputFrames = source.totalFrames() > 0
+                                       ? source.totalFrames() - tail
+                                       : std::numeric_limits<std::int64_t>::max();
   std::int64_t frames = 0;
   {
     ProgressBar progress(source.totalFrames(), !options.quiet);
-    frames = renderer.render(source, output, meter, progress);
+    frames = renderer.render(source, output, meter, progress, inputFrames);
+    editor.finish();
+    frames += renderer.render(source, output, meter, progress, tail);
   }
   plugin.dispatch(effMainsChanged, 0, 0);
   output.close();
-  editor.finish();
   files.commit();
   warnOfClipping(options, meter);
   if (!options.quiet) printReport(plugin, options, {rate, frames, tail}, meter, outputs);
