@@ -143,6 +143,33 @@ TEST_F(RenderOutput, ADeviceIsWrittenInPlace) {
   EXPECT_TRUE(S_ISCHR(status.st_mode));
 }
 
+// A render stopped by a signal (Ctrl-C, a termination request, a closed terminal) ends by that
+// signal and leaves nothing behind: no output, no temporary file.
+TEST_F(RenderOutput, ARenderStoppedByASignalLeavesNoFiles) {
+  for (const char* signal : {"INT", "TERM", "HUP"}) {
+    SCOPED_TRACE(signal);
+    // An hour of tail keeps the render busy long after the signal comes.
+    const std::string command = "cd '" + directory + "' && { '" + LUMIVANE_RENDER_PATH +
+                                "' lib.so in.wav -o out.wav --tail 3600 --quiet & sleep 1; kill -" +
+                                signal + " $!; wait $!; }";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_GT(WEXITSTATUS(status), 128) << "the shell reports the render ended by a signal";
+    EXPECT_EQ(files(), filesBefore);
+  }
+}
+
+// The temporary name beside an output adds characters; an output name as long as a name may be
+// (255 bytes) still works.
+TEST_F(RenderOutput, TheLongestOutputNameIsWritten) {
+  for (std::size_t length : {248u, 255u}) {
+    const std::string name = std::string(length - 4, 'n') + ".wav";
+    ToolRun run = render("lib.so in.wav -o " + name);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(readAudio(path(name)).left.size(), 100u + 881u);
+  }
+}
+
 TEST_F(RenderOutput, ASmallOutputIsAPlainRiffWave) {
   // Outputs switch to RF64 only when they grow past what a RIFF header can count (4 GiB).
   ToolRun run = render("lib.so in.wav -o out.wav");

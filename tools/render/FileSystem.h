@@ -21,18 +21,20 @@ bool fileKey(const std::string& path, FileKey& key);
 std::string resolveFolder(const std::string& folder);
 
 // A new empty file "folder/.name.XXXXXX" beside `path`, made with the permissions a file at
-// `path` has or would get; its path, or empty with errno set.
+// `path` has or would get; its path, or empty with errno set. A name too long to take the eight
+// characters more is cut to fit.
 std::string createTemporaryBeside(const std::string& folder, const std::string& name,
                                   const std::string& path);
+// The temporary file is removed if the program is stopped by an interrupt (Ctrl-C), a termination
+// request or a hang-up before it forgets it; the program then ends by that signal. Where the
+// system has no such signals, nothing is done.
+void removeWhenInterrupted(const std::string& path);
+void forgetWhenInterrupted(const std::string& path);
 // Moves `from` over `to`, replacing a file there; false with errno set.
 bool replaceFile(const std::string& from, const std::string& to);
 
 // A file descriptor open for writing binary data, created or emptied; -1 with errno set.
 int openForWriting(const std::string& path);
-// Reserves room for `bytes` without changing the file's size, where the system can; what the
-// render does not fill is released by releaseUnusedSpace.
-void reserveSpace(int descriptor, std::int64_t bytes);
-void releaseUnusedSpace(int descriptor);
 int closeDescriptor(int descriptor);
 
 // True when standard error is a terminal, where a progress bar can redraw itself.

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -60,13 +61,16 @@ std::string resolveFolder(const std::string& folder) {
 
 std::string createTemporaryBeside(const std::string& folder, const std::string& name,
                                   const std::string&) {
-  // Windows files carry no permission bits to copy; a fresh name is tried until one is free.
+  // Windows files carry no permission bits to copy; a fresh name is tried until one is free. A
+  // name holds at most 255 characters, the dot and the suffix of seven among them.
+  constexpr std::size_t kLongestStem = 255 - 8;
+  const std::string stem = name.substr(0, std::min(name.size(), kLongestStem));
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     char suffix[16];
     std::snprintf(
         suffix, sizeof suffix, ".%06lx",
         (GetTickCount() * 2654435761u + attempt * 40503u + GetCurrentProcessId()) & 0xFFFFFFul);
-    std::string candidate = folder + "/." + name + suffix;
+    std::string candidate = folder + "/." + stem + suffix;
     int descriptor =
         _open(candidate.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
     if (descriptor >= 0) {
@@ -89,11 +93,12 @@ int openForWriting(const std::string& path) {
                _S_IREAD | _S_IWRITE);
 }
 
-// Nothing is reserved on Windows, so nothing is left to release.
-void reserveSpace(int, std::int64_t) {}
-void releaseUnusedSpace(int) {}
-
 int closeDescriptor(int descriptor) { return _close(descriptor); }
+
+// A console program that Windows stops (Ctrl-C, closing the console) ends at once; its open file
+// could not be deleted meanwhile anyway.
+void removeWhenInterrupted(const std::string&) {}
+void forgetWhenInterrupted(const std::string&) {}
 
 bool errorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 

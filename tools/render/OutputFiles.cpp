@@ -32,8 +32,11 @@ OutputFiles::OutputFiles(std::vector<NamedFile> sources) : sources(std::move(sou
 }
 
 OutputFiles::~OutputFiles() {
-  for (const Output& output : outputs)
-    if (!output.temporary.empty()) std::remove(output.temporary.c_str());
+  for (const Output& output : outputs) {
+    if (output.temporary.empty()) continue;
+    std::remove(output.temporary.c_str());
+    filesystem::forgetWhenInterrupted(output.temporary);
+  }
 }
 
 void OutputFiles::cannotWrite(const NamedFile& output, const std::string& reason) const {
@@ -65,6 +68,7 @@ void OutputFiles::createTemporary(Output& output) {
   if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return;  // a device: in place
   std::string temporary = filesystem::createTemporaryBeside(folderOf(path), nameOf(path), path);
   if (temporary.empty()) cannotWrite(output.name, std::strerror(errno));
+  filesystem::removeWhenInterrupted(temporary);
   output.temporary = temporary;
 }
 
@@ -83,6 +87,7 @@ void OutputFiles::commit() {
     if (output.temporary.empty()) continue;
     if (!filesystem::replaceFile(output.temporary, output.name.path))
       cannotWrite(output.name, std::strerror(errno));
+    filesystem::forgetWhenInterrupted(output.temporary);
     output.temporary.clear();
   }
 }

@@ -143,7 +143,7 @@ void runRender(const RenderOptions& options) {
   files.open();
   int channels = plugin.effect()->numOutputs;
   WavWriter output(files.writePath(options.outputPath), options.outputPath,
-                   {static_cast<int>(rate), channels, options.format, source.totalFrames()});
+                   {static_cast<int>(rate), channels, options.format});
   OutputMeter meter(channels);
   BlockRenderer renderer(plugin, options.blockSize, options.doublePrecision);
   EditorWindow editor(plugin, options.pluginPath, script, options.editorPngPath, files);

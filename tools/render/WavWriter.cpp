@@ -15,8 +15,6 @@ namespace {
 // Bytes collected before they are written: large enough that system calls cost nothing next to
 // the rendering, small enough to stay in the processor's cache.
 constexpr std::size_t kPieceBytes = 1 << 20;
-// Room reserved for the header beside the samples.
-constexpr std::int64_t kHeaderBytes = 4096;
 
 int subtypeOf(SampleFormat format) {
   switch (format) {
@@ -42,7 +40,6 @@ WavWriter::WavWriter(const std::string& path, const std::string& name, const Wav
       1, kPieceBytes / (storedBytes(format) * static_cast<std::size_t>(channelCount)));
   descriptor = filesystem::openForWriting(path);
   if (descriptor < 0) throw RenderError("cannot write '" + name + "': " + std::strerror(errno));
-  reserveSpace(layout.expectedFrames);
   SF_INFO info{};
   info.samplerate = layout.sampleRate;
   info.channels = channelCount;
@@ -58,18 +55,6 @@ WavWriter::~WavWriter() {
   if (file) sf_close(file);
   if (descriptor >= 0) filesystem::closeDescriptor(descriptor);
 }
-
-// Reserved without changing the file's size: what the render does not fill is released on close.
-// A file system that cannot reserve (or a device) is simply written as it comes.
-void WavWriter::reserveSpace(std::int64_t frames) const {
-  auto frameBytes = static_cast<std::int64_t>(channelCount) * bytesPerSample(format);
-  if (frames <= 0 ||
-      frames > (std::numeric_limits<std::int64_t>::max() - kHeaderBytes) / frameBytes)
-    return;
-  filesystem::reserveSpace(descriptor, frames * frameBytes + kHeaderBytes);
-}
-
-void WavWriter::releaseUnusedSpace() const { filesystem::releaseUnusedSpace(descriptor); }
 
 void WavWriter::write(const float* const* channels, int frames) { writeFrames(channels, frames); }
 
@@ -128,7 +113,6 @@ void WavWriter::close() {
   int result = sf_close(file);
   file = nullptr;
   if (result != 0) throw RenderError("finishing '" + name + "' failed: " + sf_error_number(result));
-  releaseUnusedSpace();
   int closed = filesystem::closeDescriptor(descriptor);
   descriptor = -1;
   if (closed != 0) throw RenderError("finishing '" + name + "' failed: " + std::strerror(errno));

@@ -7,20 +7,18 @@
 
 #include "tools/render/SampleFormat.h"
 
-// What a WavWriter writes: the rate, the channels and how each sample is stored, and the frames
-// the file is expected to hold (0 or less when that is not known).
+// What a WavWriter writes: the rate, the channels and how each sample is stored.
 struct WavLayout {
   int sampleRate = 0;
   int channelCount = 0;
   SampleFormat format = SampleFormat::float32;
-  std::int64_t expectedFrames = 0;
 };
 
 // Writes a WAV file of any number of channels (RF64 past 4 GiB). Frames come one buffer per
 // channel; each block is interleaved and converted to the file's format in one pass into a large
 // piece, and a full piece goes to the file in one write: one system call per processing block
-// would cost more than the plug-in's processing. The disk space the expected frames need is
-// reserved when the file is opened, so the file system does not allocate it piece by piece.
+// would cost more than the plug-in's processing. The file grows as the pieces come: a render
+// stopped half-way leaves no more on disk than it wrote.
 class WavWriter {
  public:
   // Throws RenderError when the file cannot be created. `path` is where the data go, `name` the
@@ -42,8 +40,6 @@ class WavWriter {
   template <typename Stored, typename Sample, typename Encode>
   void append(std::vector<Stored>& piece, const Sample* const* channels, int frames, Encode encode);
   void flush();
-  void reserveSpace(std::int64_t frames) const;
-  void releaseUnusedSpace() const;
 
   std::string name;
   SampleFormat format;
