@@ -201,6 +201,9 @@ struct BadScript {
 
 TEST_F(RenderEditor, BadScriptsAndPluginsGiveOneClearLine) {
   std::ofstream(path("bad.txt")) << "press 1 1\n\nwheel 1 1 lots\n";
+  // A script that clears the terminal and hides the rest of its word behind a zero byte.
+  const char escape[] = "prss\x1b[2J\x1b[H\0more\n";
+  std::ofstream(path("escape.txt"), std::ios::binary) << std::string(escape, sizeof escape - 1);
   const BadScript cases[] = {
       {"--commands 'prss 1 2'", 2, "--commands line 1: unknown command 'prss'"},
       {"--commands 'press 1'", 2, "line 1: missing y"},
@@ -210,6 +213,11 @@ TEST_F(RenderEditor, BadScriptsAndPluginsGiveOneClearLine) {
       {"--commands 'shot'", 2, "shot needs a file name"},
       {"--script '" + path("bad.txt") + "'", 2, "line 3: notches must be a number"},
       {"--script '" + path("missing.txt") + "'", 1, "cannot read the script"},
+      {"--script '" + directory + "'", 1, "the script '" + directory + "' is a folder"},
+      {"--script /dev/zero", 1, "the script '/dev/zero' is longer than 1024 KiB"},
+      {"--script '" + path("escape.txt") + "'", 2,
+       "unknown command 'prss\\x1B[2J\\x1B[H\\x00more'"},
+      {"--commands 'wheel 1 1 1000'", 2, "notches must be a number from -100 to 100, not '1000'"},
       {"--editor-png", 2, "--editor-png needs a value"},
       {"--editor-png --double", 2, "--editor-png needs a file name, not the option '--double'"},
       {"--commands 'shot /nonexistent-directory/x.png'", 1, "cannot write the editor picture"},
@@ -218,6 +226,13 @@ TEST_F(RenderEditor, BadScriptsAndPluginsGiveOneClearLine) {
     SCOPED_TRACE(bad.arguments);
     expectOneLineError(render("'" + plugin + "' " + bad.arguments), bad.exitCode, bad.message);
   }
+}
+
+// A command given inline before a ';' ends with a blank, which is no part of its argument.
+TEST_F(RenderEditor, InlineCommandsLoseTheirTrailingBlanks) {
+  ToolRun run = render("'" + plugin + "' -o out.wav --commands 'shot a.png ; idle 1'");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(readFile(path("a.png")).substr(1, 3), "PNG");
 }
 
 TEST_F(RenderEditor, APluginWithoutTheHeadlessEditorIsRefused) {

@@ -139,7 +139,8 @@ TEST_F(RenderOptions, ParametersThePluginDoesNotHaveAreRefused) {
   };
   for (const auto& [arguments, message] : cases) {
     SCOPED_TRACE(arguments);
-    ToolRun run = render(arguments + " -o out.wav");
+    const bool info = arguments.rfind("--info", 0) == 0;  // which takes no output
+    ToolRun run = render(arguments + (info ? "" : " -o out.wav"));
     EXPECT_EQ(run.exitCode, 2);
     expectOneLineError(run, message);
     EXPECT_EQ(readFile(path("out.wav")), "");
@@ -180,6 +181,41 @@ TEST_F(RenderOptions, InfoDescribesThePluginAndRendersNothing) {
        {"Name: Lumivane\nVendor: Velmora\n", "Flags: editor, 32-bit processing, 64-bit processing",
         "Parameters: 6\n  0 PreDelay = ", "\n  1 Expression = 50 (0.5)\n", "Programs: 16\n"})
     EXPECT_NE(lumivane.out.find(line), std::string::npos) << line << "\n" << lumivane.out;
+}
+
+// The report prints any level it measured in full, and warns of output that is not a number.
+TEST_F(RenderOptions, TheReportHoldsExtremeLevelsAndWarnsOfNonNumbers) {
+  writeChannelList(path("loud.wav"), {std::vector<float>(100, 1e30f)}, 44100,
+                   SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+  ToolRun loud = render("'" + gain + "' loud.wav -o out.wav");
+  ASSERT_EQ(loud.exitCode, 0) << loud.err;
+  EXPECT_NE(loud.out.find("left 1.0000e+30 (600.0 dBFS), right 1.0000e+30 (600.0 dBFS)"),
+            std::string::npos)
+      << loud.out;
+
+  writeChannelList(path("fast.wav"), {std::vector<float>(100, 0.5f)}, 200000,
+                   SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+  setenv("LUMIVANE_FAULT", "nan-above-192k", 1);
+  ToolRun nan = render("'" + gain + "' fast.wav -o out.wav --format pcm16");
+  unsetenv("LUMIVANE_FAULT");
+  ASSERT_EQ(nan.exitCode, 0) << nan.err;
+  EXPECT_NE(nan.err.find("warning: the plug-in put out 200 samples that are not a number or "
+                         "infinite, the first at frame 0 of output 0; 16-bit PCM holds a NaN as "
+                         "0 and an infinity at full scale"),
+            std::string::npos)
+      << nan.err;
+}
+
+// A plug-in that cannot hear the input renders all the same, and says why the output may be silent.
+TEST_F(RenderOptions, APluginWithoutInputsIsRenderedWithAWarning) {
+  writeChannelList(path("in.wav"), {std::vector<float>(100, 0.5f)}, 44100,
+                   SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+  setenv("LUMIVANE_GAIN_INPUTS", "0", 1);
+  ToolRun run = render("'" + gain + "' in.wav -o out.wav");
+  unsetenv("LUMIVANE_GAIN_INPUTS");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "lumivane-render: warning: the plug-in has no inputs: the input is not heard, "
+                     "only what the plug-in makes by itself\n");
 }
 
 TEST_F(RenderOptions, QuietPrintsNothingButErrors) {

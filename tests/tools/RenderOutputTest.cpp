@@ -170,6 +170,23 @@ TEST_F(RenderOutput, TheLongestOutputNameIsWritten) {
   }
 }
 
+// An output named by a symbolic link is written to the file the link leads to, existing or not,
+// and the link stays.
+TEST_F(RenderOutput, AnOutputThroughALinkWritesItsTarget) {
+  for (const char* target : {"sub/existing.wav", "sub/new.wav"}) {
+    SCOPED_TRACE(target);
+    if (std::string(target) == "sub/existing.wav") std::ofstream(path(target)) << "old";
+    ASSERT_EQ(symlink(target, path("through.wav").c_str()), 0);
+    ToolRun run = render("lib.so in.wav -o through.wav --tail 0");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    struct stat status {};
+    ASSERT_EQ(lstat(path("through.wav").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    EXPECT_EQ(readAudio(path(target)).left.size(), 100u);
+    ASSERT_EQ(unlink(path("through.wav").c_str()), 0);
+  }
+}
+
 TEST_F(RenderOutput, ASmallOutputIsAPlainRiffWave) {
   // Outputs switch to RF64 only when they grow past what a RIFF header can count (4 GiB).
   ToolRun run = render("lib.so in.wav -o out.wav");

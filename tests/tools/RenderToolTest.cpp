@@ -145,6 +145,8 @@ TEST_F(RenderTool, BadCommandLinesGiveOneClearLine) {
       {"'" + plugin + "' --quiet=no", "--quiet takes no value"},
       {"'" + plugin + "' --info=all", "--info takes no value"},
       {"'" + plugin + "' a.wav b.wav", "too many files"},
+      {"--info '" + plugin + "' a.wav", "--info renders nothing, so it takes no input file ('a.wav')"},
+      {"--info '" + plugin + "' -o out.wav", "--info renders nothing, so it takes no --output"},
       {"'" + plugin + "' --format mp3", "--format needs float, pcm16 or pcm24, not 'mp3'"},
       {"'" + plugin + "' --format=PCM16", "--format needs float, pcm16 or pcm24, not 'PCM16'"},
       {"'" + plugin + "' --format", "--format needs a value"},

@@ -45,12 +45,14 @@ double parseTailSeconds(const std::string& text) {
 RenderOptions readOptions(int argc, char** argv) {
   RenderOptions options;
   std::vector<std::string> positional;
+  bool outputGiven = false;
   hostkit::CommandLineArguments arguments(argc, argv);
   while (arguments.next()) {
     const std::string& name = arguments.name();
     if (name == "-h" || name == "--help") {
       options.showHelp = true;
     } else if (name == "-o" || name == "--output") {
+      outputGiven = true;
       options.outputPath = arguments.takeValue();
       if (options.outputPath.empty()) usageError("--output needs a file name");
     } else if (name == "--block") {
@@ -89,6 +91,9 @@ RenderOptions readOptions(int argc, char** argv) {
   if (positional.size() > 2) usageError("too many files: '" + positional[2] + "' (see --help)");
   options.pluginPath = positional[0];
   if (positional.size() == 2) options.inputPath = positional[1];
+  if (options.showInfo && positional.size() == 2)
+    usageError("--info renders nothing, so it takes no input file ('" + positional[1] + "')");
+  if (options.showInfo && outputGiven) usageError("--info renders nothing, so it takes no --output");
   return options;
 }
 

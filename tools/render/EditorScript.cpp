@@ -1,5 +1,7 @@
 #include "tools/render/EditorScript.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -142,16 +144,26 @@ EditorScript EditorScript::parse(const std::string& source, const std::string& o
   return script;
 }
 
+// A script is a few lines of commands; anything far longer (a device that never ends, a wrong
+// file) is refused rather than read to its end.
 EditorScript EditorScript::load(const std::string& path) {
-  std::stringstream text;
-  if (path == "-") {
-    text << std::cin.rdbuf();
-  } else {
-    std::ifstream file(path);
-    if (!file) throw RenderError("cannot read the script '" + path + "'");
-    text << file.rdbuf();
+  const std::string name = path == "-" ? "the script on standard input" : "the script '" + path + "'";
+  std::ifstream file;
+  if (path != "-") {
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+      throw RenderError(name + " is a folder");
+    file.open(path, std::ios::binary);
+    if (!file) throw RenderError("cannot read " + name);
   }
-  return parse(text.str(), "script '" + path + "'");
+  std::istream& in = path == "-" ? std::cin : file;
+  std::string text(kLongestScript + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kLongestScript)
+    throw RenderError(name + " is longer than " + std::to_string(kLongestScript / 1024) + " KiB");
+  if (in.bad()) throw RenderError("cannot read " + name);
+  return parse(text, "script '" + path + "'");
 }
 
 void EditorScript::append(const EditorScript& other) {

@@ -19,7 +19,10 @@ class EditorScript {
  public:
   // Throws RenderError (exit code 2) naming the line of the first command it cannot read.
   static EditorScript parse(const std::string& source, const std::string& origin);
-  // The script in a file; "-" reads standard input.
+  // The longest script read, in bytes.
+  static constexpr std::size_t kLongestScript = 1 << 20;
+  // The script in a file; "-" reads standard input. Throws RenderError for a folder, a file
+  // that cannot be read, or one longer than kLongestScript.
   static EditorScript load(const std::string& path);
 
   const std::vector<EditorCommand>& commands() const { return list; }

@@ -19,6 +19,10 @@ struct FileKey {
 bool fileKey(const std::string& path, FileKey& key);
 // The folder as an absolute path, links and ".." resolved; empty when it cannot be resolved.
 std::string resolveFolder(const std::string& folder);
+// The file a symbolic link at `path` leads to, links resolved (a link to a file not made yet leads
+// where it points); `path` itself when it is no link (or the system has none); empty when it
+// cannot be read.
+std::string followLink(const std::string& path);
 
 // A new empty file "folder/.name.XXXXXX" beside `path`, made with the permissions a file at
 // `path` has or would get; its path, or empty with errno set. A name too long to take the eight

@@ -86,6 +86,21 @@ std::string resolveFolder(const std::string& folder) {
   return realpath(folder.c_str(), resolved) ? resolved : "";
 }
 
+std::string followLink(const std::string& path) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+  char resolved[PATH_MAX];
+  if (realpath(path.c_str(), resolved)) return resolved;
+  // A link to a file not made yet: where it points, from the link's own folder.
+  std::string to(PATH_MAX, '\0');
+  const ssize_t length = readlink(path.c_str(), to.data(), to.size());
+  if (length <= 0) return "";
+  to.resize(static_cast<std::size_t>(length));
+  if (to[0] == '/') return to;
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? to : path.substr(0, slash + 1) + to;
+}
+
 std::string createTemporaryBeside(const std::string& folder, const std::string& name,
                                   const std::string& path) {
   constexpr std::size_t kAddedCharacters = 8;  // the dot before, ".XXXXXX" after

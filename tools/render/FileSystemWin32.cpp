@@ -59,6 +59,9 @@ std::string resolveFolder(const std::string& folder) {
   return resolved;
 }
 
+// Links are not followed on Windows: an output is written where its name says.
+std::string followLink(const std::string& path) { return path; }
+
 std::string createTemporaryBeside(const std::string& folder, const std::string& name,
                                   const std::string&) {
   // Windows files carry no permission bits to copy; a fresh name is tried until one is free. A

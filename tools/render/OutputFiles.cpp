@@ -54,16 +54,18 @@ void OutputFiles::add(const NamedFile& output) {
     if (identity == earlier.identity)
       throw RenderError(output.describe() + " is also " + earlier.name.describe(), 2);
 
+  const std::string target = filesystem::followLink(output.path);
+  if (target.empty()) cannotWrite(output, "its link cannot be read");
   struct stat status {};
-  if (stat(output.path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+  if (stat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
     cannotWrite(output, "it is a folder");
-  if (stat(folderOf(output.path).c_str(), &status) != 0) cannotWrite(output, std::strerror(errno));
+  if (stat(folderOf(target).c_str(), &status) != 0) cannotWrite(output, std::strerror(errno));
   if (!S_ISDIR(status.st_mode)) cannotWrite(output, std::strerror(ENOTDIR));
-  outputs.push_back({output, identity, ""});
+  outputs.push_back({output, identity, target, ""});
 }
 
 void OutputFiles::createTemporary(Output& output) {
-  const std::string& path = output.name.path;
+  const std::string& path = output.target;
   struct stat status {};
   if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return;  // a device: in place
   std::string temporary = filesystem::createTemporaryBeside(folderOf(path), nameOf(path), path);
@@ -85,7 +87,7 @@ std::string OutputFiles::writePath(const std::string& path) const {
 void OutputFiles::commit() {
   for (Output& output : outputs) {
     if (output.temporary.empty()) continue;
-    if (!filesystem::replaceFile(output.temporary, output.name.path))
+    if (!filesystem::replaceFile(output.temporary, output.target))
       cannotWrite(output.name, std::strerror(errno));
     filesystem::forgetWhenInterrupted(output.temporary);
     output.temporary.clear();

@@ -18,7 +18,8 @@ struct NamedFile {
 // The files a run writes. Each is checked against the files the run reads and against the other
 // outputs before anything is written, then written to a temporary file beside it and renamed into
 // place only when the whole run has succeeded: a run that fails leaves existing files as they were.
-// An existing output that is no regular file (a device such as /dev/null) is written in place.
+// An existing output that is no regular file (a device such as /dev/null) is written in place, and
+// an output named by a symbolic link is written to the file the link leads to, which keeps the link.
 class OutputFiles {
  public:
   explicit OutputFiles(std::vector<NamedFile> sources);
@@ -41,6 +42,7 @@ class OutputFiles {
   struct Output {
     NamedFile name;
     FileIdentity identity;
+    std::string target;     // the file written: the name, or the file its link leads to
     std::string temporary;  // empty: written in place
   };
 

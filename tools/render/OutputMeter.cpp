@@ -39,6 +39,21 @@ double blockPeak(const Sample* __restrict samples, int frames) {
   return static_cast<double>(peak);
 }
 
+// True when every sample is a finite number: x - x is 0 for those, and not a number for an
+// infinity or a NaN. One pass in vectors; the block is looked at sample by sample only when it
+// fails.
+template <typename Sample>
+bool blockIsFinite(const Sample* __restrict samples, int frames) {
+  Sample lane[kPeakLanes] = {};
+  int i = 0;
+  for (; i + kPeakLanes <= frames; i += kPeakLanes)
+    for (int k = 0; k < kPeakLanes; ++k) lane[k] += samples[i + k] - samples[i + k];
+  for (int k = 0; i < frames; ++i, ++k) lane[k] += samples[i] - samples[i];
+  Sample all = 0;
+  for (Sample value : lane) all += value;
+  return all == 0;
+}
+
 // Sums of a block's deviations from the shifts, of their squares and of their products.
 struct DeviationSums {
   double left = 0.0, right = 0.0, squaresLeft = 0.0, squaresRight = 0.0, products = 0.0;
@@ -88,11 +103,29 @@ void OutputMeter::add(const double* const* channels, int frames) { measure(chann
 template <typename Sample>
 void OutputMeter::measure(const Sample* const* channels, int frames) {
   if (frames <= 0) return;
-  for (std::size_t channel = 0; channel < peaks.size(); ++channel)
+  for (std::size_t channel = 0; channel < peaks.size(); ++channel) {
     peaks[channel] = std::fmax(peaks[channel], blockPeak(channels[channel], frames));
-  if (peaks.size() < 2) return;
-  for (int done = 0; done < frames; done += kPieceFrames)
-    addPair(channels[0] + done, channels[1] + done, std::min(kPieceFrames, frames - done));
+    if (!blockIsFinite(channels[channel], frames))
+      countNonFinite(channels[channel], frames, static_cast<int>(channel));
+  }
+  if (peaks.size() >= 2) {
+    for (int done = 0; done < frames; done += kPieceFrames)
+      addPair(channels[0] + done, channels[1] + done, std::min(kPieceFrames, frames - done));
+  }
+  framesSoFar += frames;
+}
+
+template <typename Sample>
+void OutputMeter::countNonFinite(const Sample* samples, int frames, int channel) {
+  for (int i = 0; i < frames; ++i) {
+    if (std::isfinite(samples[i])) continue;
+    ++nonFinite;
+    const std::int64_t frame = framesSoFar + i;
+    if (firstNonFinite < 0 || frame < firstNonFinite) {
+      firstNonFinite = frame;
+      firstNonFiniteIn = channel;
+    }
+  }
 }
 
 // A piece's moments from its deviations from a shift close to its mean (the mean so far, or the

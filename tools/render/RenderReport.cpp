@@ -12,6 +12,7 @@ namespace {
 
 std::string decibels(double level) {
   if (level <= 0.0) return "-inf dBFS";
+  if (std::isinf(level)) return "+inf dBFS";
   char text[32];
   std::snprintf(text, sizeof text, "%.1f dBFS", 20.0 * std::log10(level));
   return text;
@@ -23,11 +24,15 @@ std::string channelsText(int channels) {
   return std::to_string(channels) + " channels";
 }
 
-std::string levelText(double level) {
+// Any level in a few characters: 0.5000, 2.5000e+26, infinite.
+std::string plainLevel(double level) {
+  if (std::isinf(level)) return "infinite";
   char text[32];
-  std::snprintf(text, sizeof text, "%.4f (", level);
-  return text + decibels(level) + ")";
+  std::snprintf(text, sizeof text, level < 1e6 ? "%.4f" : "%.4e", level);
+  return text;
 }
+
+std::string levelText(double level) { return plainLevel(level) + " (" + decibels(level) + ")"; }
 
 // "left 0.5000 (-6.0 dBFS), right ..." for stereo; one line for each output otherwise.
 std::string peaksReport(const OutputMeter& meter) {
@@ -99,11 +104,23 @@ void printWarning(const RenderOptions& options, const std::string& message) {
 void warnOfClipping(const RenderOptions& options, const OutputMeter& meter) {
   double loudest = loudestPeak(meter);
   if (options.format == SampleFormat::float32 || !(loudest > 1.0)) return;
-  char peak[32];
-  std::snprintf(peak, sizeof peak, "%.4f", loudest);
-  printWarning(options, "the output goes beyond full scale (peak " + std::string(peak) + ", " +
+  printWarning(options, "the output goes beyond full scale (peak " + plainLevel(loudest) + ", " +
                             decibels(loudest) + "); " + describe(options.format) +
                             " cannot hold that, so it was clipped (--format float keeps it)");
+}
+
+void warnOfNonFiniteSamples(const RenderOptions& options, const OutputMeter& meter) {
+  const std::int64_t count = meter.nonFiniteSamples();
+  if (count == 0) return;
+  const bool pcm = options.format != SampleFormat::float32;
+  printWarning(options, "the plug-in put out " + std::to_string(count) +
+                            (count == 1 ? " sample that is" : " samples that are") +
+                            " not a number or infinite, the first at frame " +
+                            std::to_string(meter.firstNonFiniteFrame()) + " of output " +
+                            std::to_string(meter.firstNonFiniteChannel()) +
+                            (pcm ? "; " + describe(options.format) +
+                                       " holds a NaN as 0 and an infinity at full scale"
+                                 : "; the file holds them as they are"));
 }
 
 void printReport(const PluginLibrary& plugin, const RenderOptions& options,

@@ -21,6 +21,8 @@ void printWarning(const RenderOptions& options, const std::string& message);
 
 // Warns when an integer format had to clip the output's peaks.
 void warnOfClipping(const RenderOptions& options, const OutputMeter& meter);
+// Warns of output samples that are not numbers or infinite: how many, and where the first came.
+void warnOfNonFiniteSamples(const RenderOptions& options, const OutputMeter& meter);
 
 // What was rendered through what, where it went, the host's measurements of it, the pictures of
 // the editor and the plug-in's calls to the host.

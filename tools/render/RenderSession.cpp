@@ -51,6 +51,12 @@ void checkChannels(const PluginLibrary& plugin, const SignalSource& source,
     throw RenderError("'" + options.inputPath + "' has " + std::to_string(channels) +
                       " channels, more than the plug-in's " + std::to_string(inputs) +
                       " inputs (a mono file feeds every input)");
+  if (plugin.effect()->flags & effFlagsIsSynth)
+    printWarning(options, "the plug-in is an instrument: it plays MIDI notes, which "
+                          "lumivane-render does not send, so it may well render silence");
+  else if (inputs < 1)
+    printWarning(options, "the plug-in has no inputs: the input is not heard, only what the "
+                          "plug-in makes by itself");
 }
 
 // Opens the plug-in at the rate and block size, then switches to the program and sets the
@@ -165,6 +171,7 @@ void runRender(const RenderOptions& options) {
   output.close();
   files.commit();
   warnOfClipping(options, meter);
+  warnOfNonFiniteSamples(options, meter);
   if (!options.quiet) printReport(plugin, options, {rate, frames, tail}, meter, outputs);
 }
 
