@@ -101,8 +101,11 @@ TEST_F(Validator, LumivanePassesEveryCheck) {
   for (const std::string& name : names) expectLine(run, name, "PASS");
   expectLine(run, "editor-cycles-during-audio", "PASS",
              "(headless), with audio running on another thread");
-  std::string summary = "Summary: " + std::to_string(names.size()) + " passed, 0 failed, 0 skipped";
-  EXPECT_NE(run.out.find(summary), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Summary: 12 passed, 0 failed, 0 skipped of 12 checks; robustness: 7 "
+                         "passed, 0 failed, 0 skipped of 7 probes"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(names.size(), 12u + 7u);
   EXPECT_EQ(run.out.find("Replay"), std::string::npos);
 }
 
@@ -154,15 +157,42 @@ TEST_F(Validator, EachFaultFailsTheCheckThatMeetsIt) {
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.fault);
-    ToolRun run = validateFaulty(fault.fault, std::string("--check load --check ") + fault.check);
+    ToolRun run = validateFaulty(fault.fault,
+                                 std::string("--robustness --check load --check ") + fault.check);
     EXPECT_EQ(run.exitCode, 1);
     expectLine(run, "load", "PASS");
     if (fault.crashes)
       expectCrashLine(run, fault.check, fault.message);
     else
       expectLine(run, fault.check, "FAIL", fault.message);
-    EXPECT_NE(run.out.find("Summary: 1 passed, 1 failed, 0 skipped of 2 checks"), std::string::npos)
-        << run.out;
+    const bool probe = std::string(fault.check) == "parameter-fuzz-during-audio" ||
+                       std::string(fault.check) == "opcode-fuzz-null-pointers";
+    const std::string summary =
+        probe ? "Summary: 1 passed, 0 failed, 0 skipped of 1 checks; robustness: 0 passed, 1 "
+                "failed, 0 skipped of 1 probes\n"
+              : "Summary: 1 passed, 1 failed, 0 skipped of 2 checks\n";
+    EXPECT_NE(run.out.find(summary), std::string::npos) << run.out;
+  }
+}
+
+// A failed robustness probe is reported in its own section; it fails the run only when asked.
+TEST_F(Validator, RobustnessProbesCountOnlyWhenAsked) {
+  const struct {
+    std::string options;
+    int exitCode;
+    bool counted;
+  } cases[] = {{"", 0, false}, {"--robustness", 1, true}, {"--strictness 8", 1, true}};
+  for (const auto& run : cases) {
+    SCOPED_TRACE(run.options);
+    ToolRun result = validateFaulty("crash-on-opcode-53", run.options + " --check load --check "
+                                                                        "opcode-fuzz-null-pointers");
+    EXPECT_EQ(result.exitCode, run.exitCode) << result.out;
+    const std::string header = "Robustness against a host that breaks the contract";
+    const std::size_t section = result.out.find(header);
+    ASSERT_NE(section, std::string::npos) << result.out;
+    EXPECT_LT(section, result.out.find("opcode-fuzz-null-pointers")) << result.out;
+    EXPECT_EQ(result.out.find("(not counted in the verdict)") == std::string::npos, run.counted);
+    EXPECT_NE(result.out.find("Replay: "), std::string::npos);
   }
 }
 
@@ -198,6 +228,7 @@ TEST_F(Validator, ACrashWhileTheLibraryIsUnloadedFailsTheCheck) {
 // turn: whatever the seed, and at the lowest strictness, with the fewest random values, the
 // parameter fuzz gives it that value.
 TEST_F(Validator, TheParameterFuzzGivesEveryParameterEverySpecialValueInEveryRun) {
+  // A robustness probe, counted here so that a crash fails the run.
   setenv("LUMIVANE_GAIN_PARAMETERS", "8", 1);
   const std::pair<const char*, const char*> values[] = {
       {"nan", "nan"},
@@ -212,7 +243,7 @@ TEST_F(Validator, TheParameterFuzzGivesEveryParameterEverySpecialValueInEveryRun
     for (const char* seed : {"1", "2"}) {
       SCOPED_TRACE(std::string(value) + ", seed " + seed);
       setenv("LUMIVANE_FAULT", (std::string("crash-on-last-parameter-value:") + value).c_str(), 1);
-      ToolRun run = validate("--seed " + std::string(seed) +
+      ToolRun run = validate("--robustness --seed " + std::string(seed) +
                              " --strictness 1 --check parameter-fuzz-during-audio '" + gain + "'");
       EXPECT_EQ(run.exitCode, 1);
       expectCrashLine(run, "parameter-fuzz-during-audio",
@@ -265,12 +296,14 @@ TEST_F(Validator, AHangingCheckIsStoppedAtItsTimeLimit) {
 }
 
 TEST_F(Validator, ACrashFailsOneCheckAndTheSuiteGoesOn) {
-  ToolRun run = validateFaulty("crash-on-opcode-53", "");
+  ToolRun run = validateFaulty("crash-on-opcode-53", "--robustness");
   EXPECT_EQ(run.exitCode, 1);
   expectLine(run, "opcode-fuzz", "PASS");
   expectCrashLine(run, "opcode-fuzz-null-pointers", "opcode 53,");
   expectLine(run, "state-round-trip", "PASS");
-  EXPECT_NE(run.out.find("Summary: 16 passed, 1 failed, 2 skipped of 19 checks"), std::string::npos)
+  EXPECT_NE(run.out.find("Summary: 10 passed, 0 failed, 2 skipped of 12 checks; robustness: 6 "
+                         "passed, 1 failed, 0 skipped of 7 probes\n"),
+            std::string::npos)
       << run.out;
 }
 
@@ -293,7 +326,9 @@ TEST_F(Validator, ADamagedRecordFailsLoadingAndSkipsTheRest) {
   EXPECT_EQ(run.exitCode, 1);
   expectLine(run, "load", "FAIL", "' has no setParameter function");
   expectLine(run, "open-close-cycles", "SKIP", "the plug-in did not load");
-  EXPECT_NE(run.out.find("Summary: 0 passed, 1 failed, 18 skipped of 19 checks"), std::string::npos)
+  EXPECT_NE(run.out.find("Summary: 0 passed, 1 failed, 11 skipped of 12 checks; robustness: 0 "
+                         "passed, 0 failed, 7 skipped of 7 probes"),
+            std::string::npos)
       << run.out;
 }
 
@@ -312,18 +347,20 @@ TEST_F(Validator, LibrariesThatAreNoPluginsFailLoading) {
   }
 }
 
-TEST_F(Validator, StrictnessTurnsLongTextsFromNotesIntoFailures) {
+// Hosts give 64-byte buffers: a text longer than the interface's nominal length is a note at every
+// strictness, never a failure.
+TEST_F(Validator, LongTextsAreNotesAtEveryStrictness) {
   std::string lumivane = "'" + std::string(LUMIVANE_PLUGIN_PATH) + "'";
-  ToolRun lenient = validate("--check texts " + lumivane);
-  EXPECT_EQ(lenient.exitCode, 0);
-  expectLine(lenient, "texts", "PASS");
-  EXPECT_NE(
-      lenient.out.find("note: effGetParamName (8) for parameter 1 'Expression' has 10 characters"),
-      std::string::npos)
-      << lenient.out;
-  ToolRun pedantic = validate("--strictness 8 --check texts " + lumivane);
-  EXPECT_EQ(pedantic.exitCode, 1);
-  expectLine(pedantic, "texts", "FAIL", "'Expression' has 10 characters, more than the nominal 8");
+  for (const char* strictness : {"1", "5", "10"}) {
+    SCOPED_TRACE(strictness);
+    ToolRun run = validate(std::string("--strictness ") + strictness + " --check texts " + lumivane);
+    EXPECT_EQ(run.exitCode, 0);
+    expectLine(run, "texts", "PASS");
+    EXPECT_NE(
+        run.out.find("note: effGetParamName (8) for parameter 1 'Expression' has 10 characters"),
+        std::string::npos)
+        << run.out;
+  }
 }
 
 struct BadCommand {
@@ -362,9 +399,9 @@ TEST_F(Validator, HelpTellsTheExitStatusesAndListNamesEveryCheckOnce) {
   ToolRun help = validate("--help");
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("Usage: lumivane-validate [options] PLUGIN"), std::string::npos);
-  EXPECT_NE(
-      help.out.find("Exit status:\n  0  every check passed or was skipped\n  1  a check failed"),
-      std::string::npos);
+  EXPECT_NE(help.out.find("Exit status:\n  0  every check of the contract passed or was skipped"),
+            std::string::npos);
+  EXPECT_NE(help.out.find("--robustness"), std::string::npos);
   std::vector<std::string> names = checkNames(validate("--list").out);
   std::sort(names.begin(), names.end());
   EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());

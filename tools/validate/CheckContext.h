@@ -13,7 +13,7 @@
 class CheckContext {
  public:
   static constexpr int kDefaultStrictness = 5;
-  // From this strictness on, texts longer than their nominal length fail instead of being noted.
+  // From this strictness on, a failed robustness probe fails the run (CheckList.h).
   static constexpr int kPedanticStrictness = 8;
 
   CheckContext(std::string pluginPath, const std::string& checkName, int strictness,
@@ -22,7 +22,6 @@ class CheckContext {
   const std::string& pluginPath() const { return path; }
   const PluginModule& module();
   int strictness() const { return level; }
-  bool pedantic() const { return level >= kPedanticStrictness; }
   // A count given for the default strictness, scaled to this run's strictness (at least 1).
   int scaled(int atDefault) const;
   std::mt19937_64& random() { return generator; }

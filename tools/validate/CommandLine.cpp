@@ -35,6 +35,9 @@ ValidateOptions readOptions(int argc, char** argv) {
       options.seedGiven = true;
     } else if (name == "--timeout") {
       options.timeoutSeconds = static_cast<double>(arguments.takeWholeNumber(1, 86400));
+    } else if (name == "--robustness") {
+      arguments.takeNoValue();
+      options.robustnessCounts = true;
     } else if (name == "--check") {
       options.checks.push_back(checkName(name, arguments.takeValue()));
     } else if (name == "--run-check") {
@@ -80,14 +83,20 @@ pointers, the texts it writes, editor cycles with and without audio, and a saved
 project state. Every output block is checked for unwritten samples, NaN, infinities, subnormal
 numbers and writes past its end.
 
+The checks come in two tiers. The contract is what every host keeps: a failure there is a fault of
+the plug-in, and fails the run. The robustness probes play a host that breaks the contract (NaN,
+infinite and out-of-range parameters, null text buffers, absurd sample rates, processing after
+suspend, blocks longer than announced, fuzzed opcodes, indices the plug-in does not have); they are
+reported in a section of their own and fail the run only with --robustness or from strictness 8.
+
 Each check runs in a process of its own, so a plug-in that crashes or hangs fails that check (the
 report names the signal, the exception or the time limit and the step it was at) and the suite
 goes on. The report has one line per check and a summary.
 
 Options:
   --strictness N   1 to 10 (default 5): scales the number of cycles, rounds and calls (100 open
-                   and close cycles at 5); from 8 on, texts longer than the interface's nominal
-                   lengths fail instead of being noted
+                   and close cycles at 5); from 8 on, a failed robustness probe fails the run
+  --robustness     a failed robustness probe fails the run (at any strictness)
   --seed N         the seed of every random choice (default: a new one, shown in the report); the
                    same seed, strictness and check repeat a run exactly
   --check NAME     run only this check (repeatable; --list shows the names)
@@ -95,13 +104,13 @@ Options:
   --list           list the checks and exit
   -h, --help       show this text
 
-On Windows the editor checks open the editor as a host does: in a top-level window of the
-validator's own, with the window's messages pumped and effEditIdle sent every 20 ms. Elsewhere
-they reach the editor without a window system through the headless table that Lumivane libraries
-export, and other plug-ins skip them.
+The editor checks open the editor as a host does, in a top-level window of the validator's own
+with effEditIdle sent every 20 ms: a USER32 window on Windows, with its messages pumped; on Linux
+an X11 window on the display that DISPLAY names. Without a display they reach the editor through
+the headless table that Lumivane libraries export, and other plug-ins skip them.
 
 Exit status:
-  0  every check passed or was skipped
+  0  every check of the contract passed or was skipped (and, where they count, every probe)
   1  a check failed
   2  a mistake on the command line, or a plug-in file that does not exist
 )";

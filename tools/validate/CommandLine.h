@@ -10,6 +10,7 @@ struct ValidateOptions {
   bool seedGiven = false;
   double timeoutSeconds = 60.0;
   std::vector<std::string> checks;  // empty: all of them
+  bool robustnessCounts = false;    // --robustness: a failed robustness probe fails the run
   bool listChecks = false;
   bool showHelp = false;
   // Hidden: the run of one check inside the child process that the validator starts for it.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/validate/CheckContext.h"
 #include "tools/validate/CheckList.h"
 #include "tools/validate/Platform.h"
 #include "tools/validate/ResultFile.h"
@@ -123,13 +124,30 @@ void printLine(const CheckDefinition& check, const Verdict& verdict) {
   std::fflush(stdout);
 }
 
-std::vector<const CheckDefinition*> chosenChecks(const ValidateOptions& options) {
+std::vector<const CheckDefinition*> chosenChecks(const ValidateOptions& options, CheckTier tier) {
   std::vector<const CheckDefinition*> chosen;
   for (const CheckDefinition& check : allChecks())
-    if (options.checks.empty() ||
-        std::find(options.checks.begin(), options.checks.end(), check.name) != options.checks.end())
+    if (check.tier == tier &&
+        (options.checks.empty() || std::find(options.checks.begin(), options.checks.end(),
+                                             check.name) != options.checks.end()))
       chosen.push_back(&check);
   return chosen;
+}
+
+// A failed robustness probe fails the run with --robustness, and from the pedantic strictness on.
+bool robustnessCounts(const ValidateOptions& options) {
+  return options.robustnessCounts || options.strictness >= CheckContext::kPedanticStrictness;
+}
+
+// What one tier of checks came to.
+struct TierCount {
+  int passed = 0, failed = 0, skipped = 0;
+  int total() const { return passed + failed + skipped; }
+};
+
+std::string countText(const TierCount& count) {
+  return std::to_string(count.passed) + " passed, " + std::to_string(count.failed) + " failed, " +
+         std::to_string(count.skipped) + " skipped of " + std::to_string(count.total());
 }
 
 std::string quotedForShell(const std::string& text) {
@@ -138,10 +156,15 @@ std::string quotedForShell(const std::string& text) {
   return quoted + "'";
 }
 
-void printSummary(const ValidateOptions& options, int passed, int failed, int skipped,
+void printSummary(const ValidateOptions& options, const TierCount& contract,
+                  const TierCount& robustness, bool robustnessCounts,
                   const std::vector<std::string>& failedNames) {
-  std::printf("Summary: %d passed, %d failed, %d skipped of %d checks\n", passed, failed, skipped,
-              passed + failed + skipped);
+  std::string line = "Summary: " + countText(contract) + " checks";
+  if (robustness.total() > 0) {
+    line += "; robustness: " + countText(robustness) + " probes" +
+            (robustnessCounts ? "" : " (not counted in the verdict)");
+  }
+  std::printf("%s\n", line.c_str());
   if (failedNames.empty()) return;
   std::string checks;
   for (const std::string& name : failedNames) checks += " --check " + name;
@@ -164,24 +187,32 @@ int runSuite(const ValidateOptions& given) {
     options.seed = std::random_device{}() * 4294967296ull + std::random_device{}();
   std::printf("lumivane-validate: '%s', strictness %d, seed %llu\n", options.pluginPath.c_str(),
               options.strictness, static_cast<unsigned long long>(options.seed));
-  int passed = 0, failed = 0, skipped = 0;
+  TierCount counts[2];
   std::vector<std::string> failedNames;
   bool loaded = true;
-  for (const CheckDefinition* check : chosenChecks(options)) {
-    Verdict verdict = loaded ? runInChild(options, *check)
-                             : Verdict{ResultFile::Status::skipped, "the plug-in did not load", {}};
-    if (std::string(check->name) == "load" && verdict.status == ResultFile::Status::failed)
-      loaded = false;
-    printLine(*check, verdict);
-    if (verdict.status == ResultFile::Status::passed)
-      ++passed;
-    else if (verdict.status == ResultFile::Status::skipped)
-      ++skipped;
-    else {
-      ++failed;
-      failedNames.push_back(check->name);
+  for (CheckTier tier : {CheckTier::contract, CheckTier::robustness}) {
+    const std::vector<const CheckDefinition*> checks = chosenChecks(options, tier);
+    if (tier == CheckTier::robustness && !checks.empty())
+      std::printf("Robustness against a host that breaks the contract%s:\n",
+                  robustnessCounts(options) ? "" : " (reported, not counted in the verdict)");
+    TierCount& count = counts[tier == CheckTier::contract ? 0 : 1];
+    for (const CheckDefinition* check : checks) {
+      Verdict verdict = loaded ? runInChild(options, *check)
+                               : Verdict{ResultFile::Status::skipped, "the plug-in did not load", {}};
+      if (std::string(check->name) == "load" && verdict.status == ResultFile::Status::failed)
+        loaded = false;
+      printLine(*check, verdict);
+      if (verdict.status == ResultFile::Status::passed)
+        ++count.passed;
+      else if (verdict.status == ResultFile::Status::skipped)
+        ++count.skipped;
+      else {
+        ++count.failed;
+        failedNames.push_back(check->name);
+      }
     }
   }
-  printSummary(options, passed, failed, skipped, failedNames);
-  return failed == 0 ? 0 : 1;
+  printSummary(options, counts[0], counts[1], robustnessCounts(options), failedNames);
+  const bool failed = counts[0].failed > 0 || (robustnessCounts(options) && counts[1].failed > 0);
+  return failed ? 1 : 0;
 }

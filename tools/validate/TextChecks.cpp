@@ -25,8 +25,8 @@ struct TextRequest {
   std::string what;  // "the name of parameter 3"
 };
 
-// Fails on an answer no host can read; notes (or, when pedantic, fails on) one longer than the
-// interface's nominal length.
+// Fails on an answer no host can read; notes one longer than the interface's nominal length, at
+// every strictness: hosts give 64-byte buffers, far more than the nominal lengths.
 void judgeText(CheckContext& context, const EffectInstance& effect, const TextRequest& request) {
   std::string where = opcodeName(request.opcode) + " for " + request.what;
   context.step("asking " + where);
@@ -35,7 +35,6 @@ void judgeText(CheckContext& context, const EffectInstance& effect, const TextRe
   if (answer.text.size() <= request.nominal) return;
   std::string longer = where + " '" + answer.text + "' has " + std::to_string(answer.text.size()) +
                        " characters, more than the nominal " + std::to_string(request.nominal);
-  if (context.pedantic()) throw CheckFailure(longer);
   context.note(longer + "; hosts with small buffers cut it");
 }
 
