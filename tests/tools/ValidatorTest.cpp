@@ -175,6 +175,19 @@ TEST_F(Validator, EachFaultFailsTheCheckThatMeetsIt) {
   }
 }
 
+// Some plug-ins automate a parameter while their entry point builds the effect: hosts ignore that,
+// and so does the validator, with a note, instead of failing the load and skipping the rest.
+TEST_F(Validator, AutomationBeforeTheEntryPointReturnsIsIgnoredWithANote) {
+  ToolRun run = validateFaulty("automates-at-entry", "--check load --check parameter-sweep");
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  expectLine(run, "load", "PASS");
+  expectLine(run, "parameter-sweep", "PASS");
+  EXPECT_NE(run.out.find("note: the entry point sent audioMasterAutomate for parameter 0 before it "
+                         "returned the effect; hosts ignore it"),
+            std::string::npos)
+      << run.out;
+}
+
 // A failed robustness probe is reported in its own section; it fails the run only when asked.
 TEST_F(Validator, RobustnessProbesCountOnlyWhenAsked) {
   const struct {

@@ -20,6 +20,8 @@
 //   writes-past-block       processing writes one frame more than asked
 //   doubled-read-back       getParameter answers twice the value set
 //   automates-unknown-parameter  setParameter tells the host that parameter 5 changed
+//   automates-at-entry      the entry point tells the host that parameter 0 changed, before it
+//                           returns the record
 //   crash-on-opcode-53      opcode 53 with a null pointer crashes (SIGSEGV)
 //   crash-on-last-parameter-value:VALUE  setParameter of the last parameter with VALUE (as strtof
 //                           reads it: nan, inf, -1, 0x1p-149...) crashes (SIGSEGV)
@@ -290,5 +292,8 @@ extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMa
   record.uniqueID = fourCharacters('L', 'v', 'G', 'n');
   record.version = 1;
   applyFault(record, effect->fault);
+  // As some plug-ins do while they set their parameters up: before the host has the record.
+  if (effect->fault == "automates-at-entry")
+    host(&record, audioMasterAutomate, 0, 0, nullptr, 0.5f);
   return &record;
 }

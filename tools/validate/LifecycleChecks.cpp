@@ -7,6 +7,7 @@
 #include "tools/validate/Checks.h"
 #include "tools/validate/EffectInstance.h"
 #include "tools/validate/TextAnswer.h"
+#include "tools/validate/ValidatorHost.h"
 
 namespace {
 
@@ -35,6 +36,9 @@ std::string checkLoad(CheckContext& context) {
   const PluginModule& module = context.module();
   context.step("calling the entry point " + module.entryPointName());
   EffectInstance effect(module);
+  if (std::string early = ValidatorHost::earlyRequest(); !early.empty())
+    context.note("the entry point sent " + early + " before it returned the effect; hosts ignore "
+                 "it, as the validator does");
   context.step("asking for the effect's names");
   std::string precisions;
   for (Precision precision : effect.precisions())

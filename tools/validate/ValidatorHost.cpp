@@ -8,11 +8,18 @@ namespace {
 std::atomic<VstInt32> parameterCount{0};
 std::mutex problemLock;
 std::string firstProblem;
+std::string firstEarlyRequest;
 
-void keepProblem(const std::string& problem) {
+void keepFirst(std::string& first, const std::string& text) {
   std::lock_guard<std::mutex> hold(problemLock);
-  if (firstProblem.empty()) firstProblem = problem;
+  if (first.empty()) first = text;
 }
+
+void keepProblem(const std::string& problem) { keepFirst(firstProblem, problem); }
+
+// The host kit leads a record's calls to its host once the entry point has returned it; before,
+// the record has no host of its own yet.
+bool fromAnEffectBeingBuilt(const AEffect* effect) { return !effect || !effect->user; }
 
 void judgeParameterRequest(const char* request, VstInt32 index, float value, bool hasValue) {
   VstInt32 count = parameterCount.load();
@@ -35,6 +42,16 @@ ValidatorHost& ValidatorHost::host() {
 
 VstIntPtr ValidatorHost::answer(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
                                 void* ptr, float opt) {
+  const bool gesture = opcode == audioMasterAutomate || opcode == audioMasterBeginEdit ||
+                       opcode == audioMasterEndEdit;
+  if (gesture && fromAnEffectBeingBuilt(effect)) {
+    keepFirst(firstEarlyRequest, std::string(opcode == audioMasterAutomate ? "audioMasterAutomate"
+                                             : opcode == audioMasterBeginEdit
+                                                 ? "audioMasterBeginEdit"
+                                                 : "audioMasterEndEdit") +
+                                     " for parameter " + std::to_string(index));
+    return 0;
+  }
   switch (opcode) {
     case audioMasterAutomate:
       judgeParameterRequest("audioMasterAutomate", index, opt, true);
@@ -60,4 +77,9 @@ void ValidatorHost::setParameterCount(VstInt32 count) { parameterCount.store(cou
 std::string ValidatorHost::problem() {
   std::lock_guard<std::mutex> hold(problemLock);
   return firstProblem;
+}
+
+std::string ValidatorHost::earlyRequest() {
+  std::lock_guard<std::mutex> hold(problemLock);
+  return firstEarlyRequest;
 }

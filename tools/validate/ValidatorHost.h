@@ -20,6 +20,9 @@ class ValidatorHost : public hostkit::BaseHost {
   static void setParameterCount(VstInt32 count);
   // The first problem with a request since the start, or empty.
   static std::string problem();
+  // The first automation or edit gesture that came while an entry point was still building its
+  // effect (hosts ignore those, as the validator does), or empty.
+  static std::string earlyRequest();
 
   VstIntPtr answer(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                    float opt) override;
