@@ -188,6 +188,22 @@ TEST_F(Validator, AutomationBeforeTheEntryPointReturnsIsIgnoredWithANote) {
       << run.out;
 }
 
+// A value that comes back as another number which the plug-in shows the same (a switch saved as
+// 0.3, "off", loaded as 0, "off") passes, judged by its display, with a note; one shown otherwise
+// fails with both displays.
+TEST_F(Validator, StateValuesAreJudgedByTheirDisplay) {
+  ToolRun stepped = validateFaulty("stepped-switches", "--seed 3 --check state-round-trip");
+  EXPECT_EQ(stepped.exitCode, 0) << stepped.out;
+  expectLine(stepped, "state-round-trip", "PASS");
+  EXPECT_NE(stepped.out.find("came back as other numbers that the plug-in shows the same, judged "
+                             "by their display; the first: program "),
+            std::string::npos)
+      << stepped.out;
+  ToolRun doubled = validateFaulty("doubled-read-back", "--seed 3 --check state-round-trip");
+  EXPECT_EQ(doubled.exitCode, 1);
+  expectLine(doubled, "state-round-trip", "FAIL", "after loading, was");
+}
+
 // A failed robustness probe is reported in its own section; it fails the run only when asked.
 TEST_F(Validator, RobustnessProbesCountOnlyWhenAsked) {
   const struct {

@@ -22,6 +22,8 @@
 //   automates-unknown-parameter  setParameter tells the host that parameter 5 changed
 //   automates-at-entry      the entry point tells the host that parameter 0 changed, before it
 //                           returns the record
+//   stepped-switches        every parameter shows as a switch, "off" below 0.5 and "on" above;
+//                           every effect but the library's first keeps only 0 or 1
 //   crash-on-opcode-53      opcode 53 with a null pointer crashes (SIGSEGV)
 //   crash-on-last-parameter-value:VALUE  setParameter of the last parameter with VALUE (as strtof
 //                           reads it: nan, inf, -1, 0x1p-149...) crashes (SIGSEGV)
@@ -60,6 +62,7 @@ struct GainEffect {
   std::atomic<float> sampleRate{44100.0f};
   VstIntPtr tailSamples = 0;
   std::vector<std::string> programNames;
+  int number = 0;  // how many effects the library made before this one
 
   std::atomic<float>& value(int program, VstInt32 index) {
     if (sharedValues) program = 0;
@@ -124,7 +127,11 @@ VstIntPtr parameterText(GainEffect* effect, VstInt32 opcode, VstInt32 index, voi
     return 0;
   }
   char display[24];
-  std::snprintf(display, sizeof display, "%.2f", static_cast<double>(effect->value(index).load()));
+  const float value = effect->value(index).load();
+  if (effect->fault == "stepped-switches")
+    std::snprintf(display, sizeof display, "%s", value < 0.5f ? "off" : "on");
+  else
+    std::snprintf(display, sizeof display, "%.2f", static_cast<double>(value));
   const std::string name = index == 0 ? "Gain" : "Spare " + std::to_string(index);
   copyText(ptr, opcode == effGetParamName    ? name.c_str()
                 : opcode == effGetParamLabel ? "x"
@@ -215,6 +222,7 @@ void VSTCALLBACK setParameter(AEffect* record, VstInt32 index, float value) {
     effect->host(record, audioMasterAutomate, 5, 0, nullptr, value);
   // A subnormal gain would make subnormal samples: it counts as silence.
   if (std::fpclassify(value) == FP_SUBNORMAL) value = 0.0f;
+  if (faultIs(record, "stepped-switches") && effect->number > 0) value = value < 0.5f ? 0.0f : 1.0f;
   if (index >= 0 && index < record->numParams && value >= 0.0f && value <= 1.0f)
     effect->value(index).store(value);
 }
@@ -257,7 +265,9 @@ __attribute__((destructor)) void crashAtUnloadWhenAsked() {
 extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMasterCallback host) {
   if (!host || host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
   const char* fault = std::getenv("LUMIVANE_FAULT");
+  static std::atomic<int> effectsMade{0};
   GainEffect* effect = newEffect(fault ? fault : "");
+  effect->number = effectsMade++;
   effect->host = host;
   effect->fault = fault ? fault : "";
   AEffect& record = effect->record;

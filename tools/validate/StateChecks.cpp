@@ -33,6 +33,7 @@ constexpr VstInt32 kMostSavedPrograms = 128;
 struct ProgramState {
   std::string name;
   std::vector<float> values;
+  std::vector<std::string> displays;  // what the plug-in shows for each value, with its label
 };
 
 struct ProjectState {
@@ -102,8 +103,15 @@ std::vector<float> currentValues(const EffectInstance& effect) {
   return values;
 }
 
+std::vector<std::string> currentDisplays(const EffectInstance& effect) {
+  std::vector<std::string> displays;
+  for (VstInt32 i = 0; i < effect.parameterCount(); ++i)
+    displays.push_back(text(effect, effGetParamDisplay, i) + " " + text(effect, effGetParamLabel, i));
+  return displays;
+}
+
 ProgramState currentProgram(const EffectInstance& effect) {
-  return {text(effect, effGetProgramName), currentValues(effect)};
+  return {text(effect, effGetProgramName), currentValues(effect), currentDisplays(effect)};
 }
 
 // The project as a host saves it: every program switched to in turn, then the current one again.
@@ -111,7 +119,7 @@ ProjectState save(const EffectInstance& effect) {
   ProjectState state;
   if (effect.programCount() == 0) {
     // Without programs a host keeps the parameter values alone: one unnamed program's worth.
-    state.programs.push_back({"", currentValues(effect)});
+    state.programs.push_back({"", currentValues(effect), currentDisplays(effect)});
     state.indexedNames.push_back("");
     if (effect.record()->flags & kFlagProgramChunks) state.chunk = chunkOf(effect);
     return state;
@@ -176,8 +184,12 @@ void expectGivenInSaved(const EffectInstance& effect, const std::vector<GivenPro
   }
 }
 
-void expectLoaded(const EffectInstance& effect, const ProjectState& saved,
+// A value that comes back other than it was saved still passes when the plug-in shows it the same:
+// a switch saved as 0.3 ("off") may well come back as 0 ("off"). The first such value is noted.
+void expectLoaded(CheckContext& context, const EffectInstance& effect, const ProjectState& saved,
                   const ProjectState& loaded) {
+  std::size_t judgedByDisplay = 0;
+  std::string firstJudged;
   if (loaded.program != saved.program)
     throw CheckFailure("the program is " + std::to_string(loaded.program) + " after loading, was " +
                        std::to_string(saved.program));
@@ -192,12 +204,20 @@ void expectLoaded(const EffectInstance& effect, const ProjectState& saved,
       throw CheckFailure("effGetProgramNameIndexed names " + which + " " +
                          quoted(loaded.indexedNames[program]) + " after loading, was " +
                          quoted(saved.indexedNames[program]));
-    for (std::size_t i = 0; i < before.values.size(); ++i)
-      if (!sameValue(after.values[i], before.values[i]))
-        throw CheckFailure(which + "'s " + parameterName(effect, i) + " is " +
-                           valueText(after.values[i]) + " after loading, was " +
-                           valueText(before.values[i]));
+    for (std::size_t i = 0; i < before.values.size(); ++i) {
+      if (sameValue(after.values[i], before.values[i])) continue;
+      const std::string value = which + "'s " + parameterName(effect, i) + " is " +
+                                valueText(after.values[i]) + " (" + quoted(after.displays[i]) +
+                                ") after loading, was " + valueText(before.values[i]) + " (" +
+                                quoted(before.displays[i]) + ")";
+      if (after.displays[i] != before.displays[i]) throw CheckFailure(value);
+      if (judgedByDisplay++ == 0) firstJudged = value;
+    }
   }
+  if (judgedByDisplay > 0)
+    context.note(counted(judgedByDisplay, "value") +
+                 " came back as other numbers that the plug-in shows the same, judged by their "
+                 "display; the first: " + firstJudged);
 }
 
 bool namesNoProgram(const EffectInstance& effect) {
@@ -234,7 +254,7 @@ GivenProgram give(CheckContext& context, const EffectInstance& effect, VstInt32 
     throw CheckFailure("effSetProgramName(" + quoted(name) + ") leaves program " +
                        std::to_string(program) + " named " + quoted(after));
   }
-  return {program, {name, giveValues(context, effect)}};
+  return {program, {name, giveValues(context, effect), currentDisplays(effect)}};
 }
 
 // Several programs in a random order; the last of them is the current one when the project is
@@ -261,7 +281,7 @@ std::string checkStateRoundTrip(CheckContext& context) {
     first.start(44100.0f, 512);
     if (programCount == 0) {
       context.step("setting the parameter values");
-      given.push_back({0, {"", giveValues(context, first)}});
+      given.push_back({0, {"", giveValues(context, first), currentDisplays(first)}});
     }
     for (VstInt32 program : programsToGive(context, first))
       given.push_back(give(context, first, program));
@@ -274,7 +294,7 @@ std::string checkStateRoundTrip(CheckContext& context) {
   second.start(44100.0f, 512);
   load(second, saved);
   context.step("reading the fresh effect's state");
-  expectLoaded(second, saved, save(second));
+  expectLoaded(context, second, saved, save(second));
   const std::string chunk = saved.chunk.empty() ? "" : " through the plug-in's chunk";
   if (programCount == 0)
     return "the plug-in has no programs: " + counted(parameters, "parameter value") +
