@@ -320,8 +320,48 @@ TEST_F(Validator, AHangingCheckIsStoppedAtItsTimeLimit) {
   ToolRun run =
       validateFaulty("hang-on-block-of-7", "--timeout 2 --check block-sizes --check longer-blocks");
   EXPECT_EQ(run.exitCode, 1);
-  expectLine(run, "block-sizes", "FAIL", "timed out after 2 s at: 32-bit in blocks of 7");
+  expectLine(run, "block-sizes", "FAIL", "timed out: no progress for 2 s at: 32-bit in blocks of 7");
   expectLine(run, "longer-blocks", "PASS");
+}
+
+// The timeout is a limit on time without progress: a slow check that keeps taking steps is not
+// hung, however long it runs in all, up to the total timeout.
+TEST_F(Validator, ASlowCheckThatMovesOnIsNotHung) {
+  const std::string check = " --strictness 1 --check open-close-cycles";
+  ToolRun slow = validateFaulty("slow-processing", "--timeout 1" + check);
+  EXPECT_EQ(slow.exitCode, 0) << slow.out;
+  expectLine(slow, "open-close-cycles", "PASS");
+  ToolRun capped = validateFaulty("slow-processing", "--timeout 1 --total-timeout 1" + check);
+  EXPECT_EQ(capped.exitCode, 1);
+  expectLine(capped, "open-close-cycles", "FAIL", "timed out after the total of 1 s at: cycle ");
+}
+
+// What the plug-in starts goes with the check's process.
+TEST_F(Validator, ProcessesThePluginStartsEndWithTheCheck) {
+  const std::string pidFile = directory + "/sleeper.pid";
+  setenv("LUMIVANE_GAIN_PID_FILE", pidFile.c_str(), 1);
+  ToolRun run = validateFaulty("forks-on-open", "--check texts");
+  unsetenv("LUMIVANE_GAIN_PID_FILE");
+  expectLine(run, "texts", "PASS");
+  const pid_t sleeper = std::atoi(readFile(pidFile).c_str());
+  ASSERT_GT(sleeper, 0);
+  bool gone = false;
+  for (int wait = 0; wait < 200 && !gone; ++wait) {
+    gone = kill(sleeper, 0) != 0;
+    if (!gone) usleep(10000);
+  }
+  EXPECT_TRUE(gone) << "process " << sleeper << " outlived the check";
+}
+
+// Each check's process has a memory limit; a plug-in that reaches it fails that check, which
+// says so, instead of taking the machine's memory.
+TEST_F(Validator, AMemoryLimitEndsAPluginThatTakesTooMuch) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitized validator sets no memory limit";
+#endif
+  ToolRun run = validateFaulty("eats-memory-on-resume", "--memory-limit 1 --check texts");
+  EXPECT_EQ(run.exitCode, 1);
+  expectLine(run, "texts", "FAIL", "reached the memory limit of 1 GiB (--memory-limit)");
 }
 
 TEST_F(Validator, ACrashFailsOneCheckAndTheSuiteGoesOn) {

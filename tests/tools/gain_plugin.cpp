@@ -24,6 +24,11 @@
 //                           returns the record
 //   stepped-switches        every parameter shows as a switch, "off" below 0.5 and "on" above;
 //                           every effect but the library's first keeps only 0 or 1
+//   eats-memory-on-resume   effMainsChanged(1) allocates 256 MiB after 256 MiB, up to 64 GiB
+//                           (never touched), until an allocation fails
+//   slow-processing         every block takes 100 ms
+//   forks-on-open           effOpen starts a process that sleeps for 1000 s and writes its
+//                           process id to the file LUMIVANE_GAIN_PID_FILE
 //   crash-on-opcode-53      opcode 53 with a null pointer crashes (SIGSEGV)
 //   crash-on-last-parameter-value:VALUE  setParameter of the last parameter with VALUE (as strtof
 //                           reads it: nan, inf, -1, 0x1p-149...) crashes (SIGSEGV)
@@ -33,6 +38,7 @@
 //   unnamed-programs        the programs have no names, and effSetProgramName changes nothing
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
@@ -41,7 +47,10 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "host/VstInterface.h"
 
@@ -63,6 +72,7 @@ struct GainEffect {
   VstIntPtr tailSamples = 0;
   std::vector<std::string> programNames;
   int number = 0;  // how many effects the library made before this one
+  std::vector<std::unique_ptr<char[]>> eaten;  // the fault eats-memory-on-resume
 
   std::atomic<float>& value(int program, VstInt32 index) {
     if (sharedValues) program = 0;
@@ -139,6 +149,26 @@ VstIntPtr parameterText(GainEffect* effect, VstInt32 opcode, VstInt32 index, voi
   return 0;
 }
 
+// Kept by the effect, so that nothing frees them before an allocation fails.
+void eatMemory(GainEffect* effect) {
+  constexpr std::size_t kPiece = std::size_t{256} << 20;
+  for (int piece = 0; piece < 256; ++piece) effect->eaten.emplace_back(new char[kPiece]);
+}
+
+void startSleeper() {
+  const pid_t child = fork();
+  if (child == 0) {
+    sleep(1000);
+    _exit(0);
+  }
+  if (const char* file = std::getenv("LUMIVANE_GAIN_PID_FILE")) {
+    if (std::FILE* out = std::fopen(file, "w")) {
+      std::fprintf(out, "%d\n", static_cast<int>(child));
+      std::fclose(out);
+    }
+  }
+}
+
 VstIntPtr VSTCALLBACK dispatch(AEffect* record, VstInt32 opcode, VstInt32 index, VstIntPtr value,
                                void* ptr, float opt) {
   GainEffect* effect = effectOf(record);
@@ -175,6 +205,12 @@ VstIntPtr VSTCALLBACK dispatch(AEffect* record, VstInt32 opcode, VstInt32 index,
     case 53:
       if (!ptr && effect->fault == "crash-on-opcode-53") crash();
       return 0;
+    case effMainsChanged:
+      if (value == 1 && effect->fault == "eats-memory-on-resume") eatMemory(effect);
+      return 0;
+    case effOpen:
+      if (effect->fault == "forks-on-open") startSleeper();
+      return 0;
     default:
       return 0;
   }
@@ -192,6 +228,7 @@ void processBlock(AEffect* record, Sample** inputs, Sample** outputs, VstInt32 f
   if (frames == 7 && effect->fault == "hang-on-block-of-7")
     for (volatile bool forever = true; forever;) {
     }
+  if (effect->fault == "slow-processing") std::this_thread::sleep_for(std::chrono::milliseconds(100));
   VstInt32 written = effect->fault == "writes-past-block" ? frames + 1 : frames;
   for (VstInt32 channel = 0; channel < record->numOutputs; ++channel) {
     const Sample* input = record->numInputs > 0 ? inputs[channel % record->numInputs] : nullptr;

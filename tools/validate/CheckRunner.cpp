@@ -1,6 +1,7 @@
 #include "tools/validate/CheckRunner.h"
 
 #include <exception>
+#include <new>
 #include <string>
 
 #include "tools/validate/CheckContext.h"
@@ -10,10 +11,28 @@
 #include "tools/validate/ResultFile.h"
 #include "tools/validate/ValidatorHost.h"
 
+namespace {
+
+ResultFile* checkResults = nullptr;
+
+// The first allocation refused at the memory limit is noted at once, so that the validator can
+// name the limit as the check's end whatever the plug-in then does with the failure.
+void noteRefusedAllocation() {
+  std::set_new_handler(nullptr);
+  if (checkResults) checkResults->note(kMemoryLimitNote);
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
 int runCheckInThisProcess(const ValidateOptions& options) {
-  platform::prepareCheckProcess();
+  const bool limited = platform::prepareCheckProcess(options.memoryLimitBytes);
   const CheckDefinition& check = *findCheck(options.runCheck);
   ResultFile results(options.resultFile);
+  if (limited) {
+    checkResults = &results;
+    std::set_new_handler(noteRefusedAllocation);
+  }
   results.step("starting");
   CheckContext context(options.pluginPath, check.name, options.strictness, options.seed, results);
   try {
@@ -26,6 +45,8 @@ int runCheckInThisProcess(const ValidateOptions& options) {
     results.finish(ResultFile::Status::failed, failure.what());
   } catch (const CheckSkipped& skipped) {
     results.finish(ResultFile::Status::skipped, skipped.what());
+  } catch (const std::bad_alloc&) {
+    results.finish(ResultFile::Status::failed, "an allocation failed");
   } catch (const std::exception& exception) {
     results.finish(ResultFile::Status::failed,
                    std::string("an exception came out of the plug-in: ") + exception.what());

@@ -35,6 +35,10 @@ ValidateOptions readOptions(int argc, char** argv) {
       options.seedGiven = true;
     } else if (name == "--timeout") {
       options.timeoutSeconds = static_cast<double>(arguments.takeWholeNumber(1, 86400));
+    } else if (name == "--total-timeout") {
+      options.totalTimeoutSeconds = static_cast<double>(arguments.takeWholeNumber(1, 864000));
+    } else if (name == "--memory-limit") {
+      options.memoryLimitBytes = arguments.takeWholeNumber(0, 1024) << 30;
     } else if (name == "--robustness") {
       arguments.takeNoValue();
       options.robustnessCounts = true;
@@ -100,7 +104,12 @@ Options:
   --seed N         the seed of every random choice (default: a new one, shown in the report); the
                    same seed, strictness and check repeat a run exactly
   --check NAME     run only this check (repeatable; --list shows the names)
-  --timeout S      seconds a check may run before it counts as hung (default 60)
+  --timeout S      seconds a check may go without progress before it counts as hung (default
+                   60): each step of a check is progress, so a slow check that moves on is no
+                   hung one
+  --total-timeout S  seconds a check may run in all, progress or not (default 600)
+  --memory-limit G   gibibytes of memory each check's process may have (default 4; 0 for no
+                   limit); an allocation beyond it fails, and so does the check, saying so
   --list           list the checks and exit
   -h, --help       show this text
 

@@ -8,7 +8,9 @@ struct ValidateOptions {
   int strictness = 5;
   std::uint64_t seed = 0;
   bool seedGiven = false;
-  double timeoutSeconds = 60.0;
+  double timeoutSeconds = 60.0;         // a check's longest time without progress
+  double totalTimeoutSeconds = 600.0;   // a check's longest time, progress or not
+  std::uint64_t memoryLimitBytes = std::uint64_t{4} << 30;  // each check's; 0: none
   std::vector<std::string> checks;  // empty: all of them
   bool robustnessCounts = false;    // --robustness: a failed robustness probe fails the run
   bool listChecks = false;

@@ -5,7 +5,9 @@
 // with posix_spawn, HostWindowsX11.cpp its windows with Xlib (HostWindowsNone.cpp where the
 // validator is built without X11), PlatformWin32.cpp with CreateProcess and a top-level window of
 // USER32.
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,17 +23,34 @@ struct ChildEnding {
   std::string description;
 };
 
-// Runs `arguments` (the program first) with standard input empty and standard output and error
-// into the file `outputPath`; a child still running after `timeoutSeconds` is killed.
-ChildEnding runChild(const std::vector<std::string>& arguments, const std::string& outputPath,
-                     double timeoutSeconds);
+// A child process that runs one check, with whatever it starts in turn; the platform file defines
+// it and how it goes.
+class Child;
+struct ChildGone {
+  void operator()(Child* child) const;
+};
+using ChildProcess = std::unique_ptr<Child, ChildGone>;
+// Starts `arguments` (the program first) with standard input empty and standard output and error
+// into the file `outputPath`; null, with the reason in `ending`, when it cannot start. A child
+// and every process it starts are killed if the validator itself is stopped by a signal.
+ChildProcess startChild(const std::vector<std::string>& arguments, const std::string& outputPath,
+                        ChildEnding& ending);
+// True once the child has ended, with how in `ending`; every process it started is ended too.
+bool childEnded(Child& child, ChildEnding& ending);
+// Kills the child and every process it started, and waits for its end.
+void killChild(Child& child);
+// The size of a file in bytes; 0 when there is none.
+std::uint64_t fileSize(const std::string& path);
 // Readies the process that runs one check: a plug-in that crashes in it ends the process at once,
-// with no error dialog or debugger in between, so that the validator sees how it ended.
-void prepareCheckProcess();
+// with no error dialog or debugger in between, so that the validator sees how it ended; it may
+// have `memoryLimit` bytes of memory at most (0: no limit, and none where the system has no such
+// limit). Answers whether the limit was set.
+bool prepareCheckProcess(std::uint64_t memoryLimit);
 
 // The path of the running program, so that it can start itself again.
 std::string executablePath();
-// A file name of the system's temporary folder that no other file has, with `stem` in it.
+// A file name of the system's temporary folder that no other file has, with `stem` in it. Where
+// the system has signals, it is removed if one stops the validator before removeFile.
 std::string temporaryFile(const std::string& stem);
 void removeFile(const std::string& path);
 

@@ -5,18 +5,26 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstring>
-#include <thread>
+#include <string>
+#include <vector>
 
 #include "tools/validate/Platform.h"
 
 extern char** environ;
 
 namespace platform {
+
+class Child {
+ public:
+  pid_t pid = 0;  // also the id of the process group of the child and what it starts
+};
 
 namespace {
 
@@ -35,29 +43,64 @@ ChildEnding endingOf(int status) {
   return ending;
 }
 
-// Waits for the child, polling so that the time limit holds without signals or threads.
-ChildEnding waitFor(pid_t child, double timeoutSeconds) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-  int status = 0;
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      ChildEnding ending;
-      ending.kind = ChildEnding::Kind::timedOut;
-      ending.description =
-          "timed out after " + std::to_string(static_cast<int>(timeoutSeconds)) + " s";
-      return ending;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+// What a signal that stops the validator must not leave behind: the process groups of running
+// children and the temporary files. The lists change only while those signals are blocked, so
+// the handler never sees them half changed.
+struct Leftovers {
+  std::vector<pid_t> groups;
+  std::vector<std::string> files;
+};
+
+Leftovers& leftovers() {
+  static Leftovers instance;
+  return instance;
+}
+
+const int kStoppingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void cleanUpAndStop(int signal) {
+  for (pid_t group : leftovers().groups) kill(-group, SIGKILL);
+  for (const std::string& file : leftovers().files) unlink(file.c_str());
+  ::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+// Runs `change` with the stopping signals blocked; the handler is installed on the first change.
+template <typename Change>
+void changeLeftovers(Change change) {
+  sigset_t stopping, previous;
+  sigemptyset(&stopping);
+  for (int signal : kStoppingSignals) sigaddset(&stopping, signal);
+  sigprocmask(SIG_BLOCK, &stopping, &previous);
+  static bool installed = false;
+  if (!installed) {
+    struct sigaction action {};
+    action.sa_handler = cleanUpAndStop;
+    sigemptyset(&action.sa_mask);
+    for (int signal : kStoppingSignals) sigaction(signal, &action, nullptr);
+    installed = true;
   }
-  return endingOf(status);
+  change(leftovers());
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+template <typename Item>
+void forget(std::vector<Item>& list, const Item& item) {
+  list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+// The child has ended: whatever it started and left running goes too.
+void endGroup(const Child& child) {
+  kill(-child.pid, SIGKILL);
+  changeLeftovers([&](Leftovers& left) { forget(left.groups, child.pid); });
 }
 
 }  // namespace
 
-ChildEnding runChild(const std::vector<std::string>& arguments, const std::string& outputPath,
-                     double timeoutSeconds) {
+void ChildGone::operator()(Child* child) const { delete child; }
+
+ChildProcess startChild(const std::vector<std::string>& arguments, const std::string& outputPath,
+                        ChildEnding& ending) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -67,19 +110,60 @@ ChildEnding runChild(const std::vector<std::string>& arguments, const std::strin
   posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t child = 0;
-  int failed = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  // A process group of its own, so that what the plug-in forks can be ended with it.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  ChildProcess child(new Child);
+  int failed = 0;
+  changeLeftovers([&](Leftovers& left) {
+    failed = posix_spawn(&child->pid, argv[0], &actions, &attributes, argv.data(), environ);
+    if (!failed) left.groups.push_back(child->pid);
+  });
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (failed) {
-    ChildEnding ending;
     ending.description = std::string("could not start: ") + std::strerror(failed);
-    return ending;
+    return nullptr;
   }
-  return waitFor(child, timeoutSeconds);
+  return child;
 }
 
-// Nothing to do: a crash ends a POSIX process by its signal, which the validator reads.
-void prepareCheckProcess() {}
+bool childEnded(Child& child, ChildEnding& ending) {
+  int status = 0;
+  if (waitpid(child.pid, &status, WNOHANG) == 0) return false;
+  endGroup(child);
+  ending = endingOf(status);
+  return true;
+}
+
+void killChild(Child& child) {
+  kill(-child.pid, SIGKILL);
+  int status = 0;
+  waitpid(child.pid, &status, 0);
+  endGroup(child);
+}
+
+std::uint64_t fileSize(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+}
+
+// A crash ends a POSIX process by its signal, which the validator reads. The memory limit is one
+// of address space; a sanitizer reserves far more than any limit for its own bookkeeping, so a
+// sanitized build runs without one.
+bool prepareCheckProcess(std::uint64_t memoryLimit) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  (void)memoryLimit;
+  return false;
+#else
+  if (memoryLimit == 0) return false;
+  struct rlimit limit {};
+  limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(memoryLimit);
+  return setrlimit(RLIMIT_AS, &limit) == 0;
+#endif
+}
 
 std::string executablePath() {
   char path[PATH_MAX];
@@ -92,12 +176,19 @@ std::string executablePath() {
 std::string temporaryFile(const std::string& stem) {
   const char* folder = std::getenv("TMPDIR");
   std::string pattern = std::string(folder && *folder ? folder : "/tmp") + "/" + stem + "-XXXXXX";
-  int descriptor = mkstemp(pattern.data());
+  int descriptor = -1;
+  changeLeftovers([&](Leftovers& left) {
+    descriptor = mkstemp(pattern.data());
+    if (descriptor >= 0) left.files.push_back(pattern);
+  });
   if (descriptor < 0) return "";
   close(descriptor);
   return pattern;
 }
 
-void removeFile(const std::string& path) { unlink(path.c_str()); }
+void removeFile(const std::string& path) {
+  unlink(path.c_str());
+  changeLeftovers([&](Leftovers& left) { forget(left.files, path); });
+}
 
 }  // namespace platform

@@ -123,29 +123,29 @@ HANDLE inheritableFile(const char* path, DWORD access, DWORD creation) {
                      FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// Waits for the child until the time limit, and ends it there.
-ChildEnding waitFor(HANDLE process, double timeoutSeconds) {
-  auto limit = static_cast<DWORD>(std::min(timeoutSeconds * 1000.0, 4.0e9));
-  if (WaitForSingleObject(process, limit) == WAIT_TIMEOUT) {
-    TerminateProcess(process, 1);
-    WaitForSingleObject(process, INFINITE);
-    ChildEnding ending;
-    ending.kind = ChildEnding::Kind::timedOut;
-    ending.description =
-        "timed out after " + std::to_string(static_cast<int>(timeoutSeconds)) + " s";
-    return ending;
-  }
-  DWORD code = 0;
-  GetExitCodeProcess(process, &code);
-  return endingOf(code);
-}
-
 }  // namespace
 
-ChildEnding runChild(const std::vector<std::string>& arguments, const std::string& outputPath,
-                     double timeoutSeconds) {
+// The child's process, in a job that holds whatever it starts in turn: closing the job's last
+// handle ends every process in it, also when the validator itself ends.
+class Child {
+ public:
+  ~Child() {
+    if (process) CloseHandle(process);
+    if (job) CloseHandle(job);
+  }
+  HANDLE process = nullptr;
+  HANDLE job = nullptr;
+};
+
+void ChildGone::operator()(Child* child) const { delete child; }
+
+ChildProcess startChild(const std::vector<std::string>& arguments, const std::string& outputPath,
+                        ChildEnding& ending) {
   HANDLE output = inheritableFile(outputPath.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
-  if (output == INVALID_HANDLE_VALUE) return notStarted(systemMessage(GetLastError()));
+  if (output == INVALID_HANDLE_VALUE) {
+    ending = notStarted(systemMessage(GetLastError()));
+    return nullptr;
+  }
   HANDLE input = inheritableFile("NUL", GENERIC_READ, OPEN_EXISTING);
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
@@ -153,18 +153,50 @@ ChildEnding runChild(const std::vector<std::string>& arguments, const std::strin
   startup.hStdInput = input;
   startup.hStdOutput = output;
   startup.hStdError = output;
-  PROCESS_INFORMATION child{};
+  PROCESS_INFORMATION started{};
   std::string line = commandLine(arguments);
-  BOOL started = CreateProcessA(arguments[0].c_str(), line.data(), nullptr, nullptr, TRUE, 0,
-                                nullptr, nullptr, &startup, &child);
+  BOOL ok = CreateProcessA(arguments[0].c_str(), line.data(), nullptr, nullptr, TRUE,
+                           CREATE_SUSPENDED, nullptr, nullptr, &startup, &started);
   DWORD startError = GetLastError();
   CloseHandle(output);
   if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
-  if (!started) return notStarted(systemMessage(startError));
-  CloseHandle(child.hThread);
-  ChildEnding ending = waitFor(child.hProcess, timeoutSeconds);
-  CloseHandle(child.hProcess);
-  return ending;
+  if (!ok) {
+    ending = notStarted(systemMessage(startError));
+    return nullptr;
+  }
+  ChildProcess child(new Child);
+  child->process = started.hProcess;
+  child->job = CreateJobObjectA(nullptr, nullptr);
+  if (child->job) {
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(child->job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    AssignProcessToJobObject(child->job, child->process);
+  }
+  ResumeThread(started.hThread);
+  CloseHandle(started.hThread);
+  return child;
+}
+
+bool childEnded(Child& child, ChildEnding& ending) {
+  if (WaitForSingleObject(child.process, 0) == WAIT_TIMEOUT) return false;
+  DWORD code = 0;
+  GetExitCodeProcess(child.process, &code);
+  if (child.job) TerminateJobObject(child.job, 1);
+  ending = endingOf(code);
+  return true;
+}
+
+void killChild(Child& child) {
+  if (child.job) TerminateJobObject(child.job, 1);
+  TerminateProcess(child.process, 1);
+  WaitForSingleObject(child.process, INFINITE);
+}
+
+std::uint64_t fileSize(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 namespace {
@@ -180,9 +212,12 @@ LONG WINAPI endAtUnhandledException(EXCEPTION_POINTERS* exception) {
 
 }  // namespace
 
-void prepareCheckProcess() {
+// The memory limit is the job's, which the validator would have to set from outside; the check's
+// process runs without one.
+bool prepareCheckProcess(std::uint64_t) {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
   SetUnhandledExceptionFilter(endAtUnhandledException);
+  return false;
 }
 
 std::string executablePath() {

@@ -17,30 +17,28 @@ std::string oneLine(std::string text) {
 
 }  // namespace
 
-ResultFile::ResultFile(std::string path) : path(std::move(path)) {}
+ResultFile::ResultFile(const std::string& path) : file(std::fopen(path.c_str(), "ab")) {}
 
-void ResultFile::step(const std::string& text) {
-  contents.text = oneLine(text);
-  write();
+ResultFile::~ResultFile() {
+  if (file) std::fclose(file);
 }
 
+void ResultFile::append(const char* word, const std::string& text) {
+  if (!file) return;
+  std::fprintf(file, "%s %s\n", word, oneLine(text).c_str());
+  std::fflush(file);
+}
+
+void ResultFile::step(const std::string& text) { append("STEP", text); }
+
 void ResultFile::note(const std::string& text) {
-  if (contents.notes.size() == kMaxNotes) return;
-  contents.notes.push_back(contents.notes.size() + 1 == kMaxNotes ? "(further notes left out)"
-                                                                  : oneLine(text));
-  write();
+  if (notes == kMaxNotes) return;
+  ++notes;
+  append("NOTE", notes == kMaxNotes ? "(further notes left out)" : text);
 }
 
 void ResultFile::finish(Status status, const std::string& text) {
-  contents.status = status;
-  contents.text = oneLine(text);
-  write();
-}
-
-void ResultFile::write() const {
-  std::ofstream file(path, std::ios::trunc);
-  file << kStatusWords[static_cast<int>(contents.status)] << ' ' << contents.text << '\n';
-  for (const std::string& note : contents.notes) file << "NOTE " << note << '\n';
+  append(kStatusWords[static_cast<int>(status)], text);
 }
 
 ResultFile::Contents ResultFile::read(const std::string& path) {

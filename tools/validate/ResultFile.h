@@ -1,10 +1,13 @@
 #pragma once
+#include <cstdio>
 #include <string>
 #include <vector>
 
-// The way a check's child process tells the validator how it went: a small text file, rewritten
-// whole at every step, so that a child that crashes or hangs leaves the step it was at behind.
-// The first line is STEP, PASS, FAIL or SKIP with a text; each further line is NOTE with a text.
+// The way a check's child process tells the validator how it went: a text file to which every step,
+// note and the verdict are appended as lines (STEP, NOTE, then PASS, FAIL or SKIP, each with a
+// text), each handed to the system at once, without a rewrite or a sync. A child that crashes or
+// hangs leaves the steps it took behind, the last one where it stopped; the file's growth is the
+// check's progress.
 class ResultFile {
  public:
   enum class Status { running, passed, failed, skipped };
@@ -16,7 +19,10 @@ class ResultFile {
     bool found = false;  // false when the child never wrote the file
   };
 
-  explicit ResultFile(std::string path);
+  explicit ResultFile(const std::string& path);
+  ~ResultFile();
+  ResultFile(const ResultFile&) = delete;
+  ResultFile& operator=(const ResultFile&) = delete;
 
   void step(const std::string& text);
   void note(const std::string& text);
@@ -25,8 +31,8 @@ class ResultFile {
   static Contents read(const std::string& path);
 
  private:
-  void write() const;
+  void append(const char* word, const std::string& text);
 
-  std::string path;
-  Contents contents;
+  std::FILE* file;
+  std::size_t notes = 0;
 };

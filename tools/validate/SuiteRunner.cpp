@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/validate/CheckContext.h"
 #include "tools/validate/CheckList.h"
+#include "tools/validate/CheckRunner.h"
 #include "tools/validate/Platform.h"
 #include "tools/validate/ResultFile.h"
 
@@ -28,8 +31,62 @@ struct Verdict {
   std::vector<std::string> notes;
 };
 
+Verdict judgeEnding(const ResultFile::Contents& result, const platform::ChildEnding& ending);
+
+std::string gibibytes(std::uint64_t bytes) {
+  return std::to_string(bytes >> 30) + " GiB";
+}
+
 // What the child left in its result file, judged with the way its process ended.
-Verdict judge(const ResultFile::Contents& result, const platform::ChildEnding& ending) {
+Verdict judge(const ResultFile::Contents& result, const platform::ChildEnding& ending,
+              const ValidateOptions& options) {
+  Verdict verdict = judgeEnding(result, ending);
+  // However the plug-in went on after an allocation was refused, the limit is why it failed.
+  const bool refused = std::find(result.notes.begin(), result.notes.end(), kMemoryLimitNote) !=
+                       result.notes.end();
+  if (refused && verdict.status == ResultFile::Status::failed) {
+    verdict.text = "reached the memory limit of " + gibibytes(options.memoryLimitBytes) +
+                   " (--memory-limit): " + verdict.text;
+    verdict.notes.erase(std::remove(verdict.notes.begin(), verdict.notes.end(), kMemoryLimitNote),
+                        verdict.notes.end());
+  }
+  return verdict;
+}
+
+// Waits for the check's process. Every step it writes to its result file is progress: it is
+// ended when it makes none for the timeout, and in any case after the total timeout.
+platform::ChildEnding waitForCheck(platform::Child& child, const std::string& resultPath,
+                                   const ValidateOptions& options) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  Clock::time_point lastProgress = start;
+  std::uint64_t progress = 0;
+  platform::ChildEnding ending;
+  while (!platform::childEnded(child, ending)) {
+    const Clock::time_point now = Clock::now();
+    if (const std::uint64_t size = platform::fileSize(resultPath); size != progress) {
+      progress = size;
+      lastProgress = now;
+    }
+    const double still = std::chrono::duration<double>(now - lastProgress).count();
+    const double all = std::chrono::duration<double>(now - start).count();
+    if (still > options.timeoutSeconds || all > options.totalTimeoutSeconds) {
+      platform::killChild(child);
+      ending.kind = platform::ChildEnding::Kind::timedOut;
+      ending.description =
+          still > options.timeoutSeconds
+              ? "timed out: no progress for " + std::to_string(static_cast<int>(still)) + " s"
+              : "timed out after the total of " +
+                    std::to_string(static_cast<int>(options.totalTimeoutSeconds)) + " s";
+      return ending;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return ending;
+}
+
+// What the result file says, with the way the process ended.
+Verdict judgeEnding(const ResultFile::Contents& result, const platform::ChildEnding& ending) {
   Verdict verdict{result.status, result.text, result.notes};
   bool endedWell = ending.kind == platform::ChildEnding::Kind::exited && ending.code == 0;
   if (!result.found)
@@ -94,9 +151,13 @@ Verdict runInChild(const ValidateOptions& options, const CheckDefinition& check)
                                         std::to_string(options.seed),
                                         "--strictness",
                                         std::to_string(options.strictness),
+                                        "--memory-limit",
+                                        std::to_string(options.memoryLimitBytes >> 30),
                                         options.pluginPath};
-  platform::ChildEnding ending = platform::runChild(arguments, outputPath, options.timeoutSeconds);
-  Verdict verdict = judge(ResultFile::read(resultPath), ending);
+  platform::ChildEnding ending;
+  if (platform::ChildProcess child = platform::startChild(arguments, outputPath, ending))
+    ending = waitForCheck(*child, resultPath, options);
+  Verdict verdict = judge(ResultFile::read(resultPath), ending, options);
   if (verdict.status == ResultFile::Status::failed)
     for (const std::string& line : lastLines(outputPath)) verdict.notes.push_back("| " + line);
   platform::removeFile(resultPath);
