@@ -2,6 +2,7 @@
 // working plug-in, and against the same plug-in told to fail in one chosen way (gain_plugin.cpp),
 // judged by its report and exit status. The editor checks run in real X11 windows on a display of
 // the test's own, against Lumivane and against a tiny editor told to fail (x11_editor_plugin.cpp).
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -351,6 +352,26 @@ TEST_F(Validator, ProcessesThePluginStartsEndWithTheCheck) {
     if (!gone) usleep(10000);
   }
   EXPECT_TRUE(gone) << "process " << sleeper << " outlived the check";
+}
+
+// A validator stopped by a signal ends the check it runs and leaves no temporary file behind.
+TEST_F(Validator, AStoppedValidatorLeavesNothingBehind) {
+  const std::string temporary = path("tmp");
+  ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
+  setenv("LUMIVANE_FAULT", "slow-processing", 1);
+  const std::string command = "cd '" + directory + "' && { TMPDIR='" + temporary + "' '" +
+                              LUMIVANE_VALIDATE_PATH + "' --check open-close-cycles '" + gain +
+                              "' >/dev/null & sleep 1; kill -TERM $!; wait $!; }";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+  std::vector<std::string> left;
+  DIR* folder = opendir(temporary.c_str());
+  ASSERT_NE(folder, nullptr);
+  while (dirent* entry = readdir(folder))
+    if (entry->d_name[0] != '.') left.push_back(entry->d_name);
+  closedir(folder);
+  EXPECT_TRUE(left.empty()) << left.size() << " temporary files left, the first " << left.front();
 }
 
 // Each check's process has a memory limit; a plug-in that reaches it fails that check, which
