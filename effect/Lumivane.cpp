@@ -170,7 +170,7 @@ Lumivane::DelayLines::DelayLines(float rate)
 }
 
 // Builds the lines for the rate and publishes them; a failed allocation leaves the previous rate
-// and lines intact. The lines replaced wait until processing has let go of them.
+// and lines intact. The lines replaced wait until processing has moved on to newer ones.
 void Lumivane::resizeLines(float newRate) {
   auto lines = std::make_unique<DelayLines>(newRate);
   std::lock_guard<std::mutex> lock(replacingLines);
@@ -192,10 +192,13 @@ void Lumivane::freeReplacedLines() {
                       replacedLines.end());
 }
 
-// The hold is announced, then checked against what is published: lines replaced in between are
-// left for the newer ones, so the lines returned cannot be freed until letGoOfLines.
+// Processing holds the lines it last used until it takes newer ones: while they are still the
+// published ones, a block takes them with one plain load. A new hold is announced, then checked
+// against what is published; lines replaced in between are left for the newer ones. Lines
+// announced and found published cannot be freed until another hold is announced.
 Lumivane::DelayLines* Lumivane::holdLines() {
-  DelayLines* lines = publishedLines.load();
+  DelayLines* lines = publishedLines.load(std::memory_order_acquire);
+  if (lines == heldLines.load(relaxed)) return lines;
   for (;;) {
     heldLines.store(lines);
     DelayLines* published = publishedLines.load();
@@ -203,8 +206,6 @@ Lumivane::DelayLines* Lumivane::holdLines() {
     lines = published;
   }
 }
-
-void Lumivane::letGoOfLines() { heldLines.store(nullptr); }
 
 // The pre-delay tap lies trunc(preDelay x length1) samples behind, the expression tap
 // trunc(preDelay x length1 + expression x expressionLength); the products are exact in double.
@@ -423,7 +424,6 @@ void Lumivane::processBlockWith(Sample** inputs, Sample** outputs, VstInt32 samp
     }
     flushPeaks();
   }
-  letGoOfLines();
   if (feedsEditor) sendBlockEnd<KernelSet>(left, right, sampleFrames, sums);
 }
 

@@ -21,8 +21,8 @@
 // sample rate (the lines and the peaks' decay) is one DelayLines object, published whole: a host
 // that changes the rate while another thread processes, which the plug-in interface forbids and
 // some hosts do, gets new lines from the next block on, and the lines a block still reads are
-// freed only once it has let go of them. Everything else that processing touches belongs to the
-// audio thread.
+// freed only once processing has moved on to newer ones. Everything else that processing touches
+// belongs to the audio thread.
 class Lumivane final : public AudioEffectX {
  public:
   static constexpr VstInt32 kNumPrograms = 16;
@@ -136,10 +136,9 @@ class Lumivane final : public AudioEffectX {
   MixSettings mixSettings(const DelayLines& lines) const;
   void flushPeaks();
   void resizeLines(float newRate);
-  // Processing's hold on the published lines for one block, taken without a lock or a wait, and
-  // let go at the block's end.
+  // Processing's hold on the published lines, taken at a block's start without a lock or a wait
+  // and kept until a later block takes newer ones.
   DelayLines* holdLines();
-  void letGoOfLines();
   // Frees the replaced lines that processing no longer holds (not on the audio thread).
   void freeReplacedLines();
   // How far behind their write indices the two taps lie for a pair of parameter values (0 and
@@ -155,10 +154,10 @@ class Lumivane final : public AudioEffectX {
 
   std::array<ProgramRecord, kNumPrograms> programs;
   std::atomic<float> preDelay, expression, wide, dry, wet, mix;
-  // The lines of the current rate; the lines a block holds (null between blocks). A rate change
-  // publishes new lines and keeps the ones it replaced until processing no longer holds them.
-  // Sequentially consistent order makes the hold safe: a block that sees the same lines published
-  // after it announced its hold keeps lines the rate change will see as held.
+  // The lines of the current rate; the lines processing holds (null before its first block). A
+  // rate change publishes new lines and keeps the ones it replaced until processing no longer
+  // holds them. Sequentially consistent order makes the hold safe: processing that finds the
+  // lines still published after it announced its hold has lines the rate change sees as held.
   std::atomic<DelayLines*> publishedLines;
   std::atomic<float> publishedRate;  // the rate of the published lines
   std::atomic<DelayLines*> heldLines;
