@@ -51,7 +51,8 @@ if(WIN32)
     set(LUMIVANE_INTERFACE_DEFINITIONS "")
   endif()
 
-  set(LUMIVANE_HOSTKIT_SOURCES hostkit/SharedLibraryWin32.cpp hostkit/SystemMessageWin32.cpp)
+  set(LUMIVANE_HOSTKIT_SOURCES hostkit/SharedLibraryWin32.cpp hostkit/StopCleanupWin32.cpp
+      hostkit/SystemMessageWin32.cpp)
   set(LUMIVANE_RENDER_SOURCES tools/render/FileSystemWin32.cpp)
   # The validator opens editors in USER32 windows of its own.
   set(LUMIVANE_VALIDATE_SOURCES tools/validate/PlatformWin32.cpp)
@@ -120,7 +121,7 @@ else()
   endif()
   set(LUMIVANE_INTERFACE_DEFINITIONS "")
 
-  set(LUMIVANE_HOSTKIT_SOURCES hostkit/SharedLibraryPosix.cpp)
+  set(LUMIVANE_HOSTKIT_SOURCES hostkit/SharedLibraryPosix.cpp hostkit/StopCleanupPosix.cpp)
   set(LUMIVANE_RENDER_SOURCES tools/render/FileSystemPosix.cpp)
   # The validator opens editors in X11 windows of its own (Xlib, linked to the validator alone);
   # without X11 it has none and Lumivane's headless table stands in.

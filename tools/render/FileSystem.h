@@ -29,11 +29,6 @@ std::string followLink(const std::string& path);
 // characters more is cut to fit.
 std::string createTemporaryBeside(const std::string& folder, const std::string& name,
                                   const std::string& path);
-// The temporary file is removed if the program is stopped by an interrupt (Ctrl-C), a termination
-// request or a hang-up before it forgets it; the program then ends by that signal. Where the
-// system has no such signals, nothing is done.
-void removeWhenInterrupted(const std::string& path);
-void forgetWhenInterrupted(const std::string& path);
 // Moves `from` over `to`, replacing a file there; false with errno set.
 bool replaceFile(const std::string& from, const std::string& to);
 

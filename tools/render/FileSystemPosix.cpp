@@ -1,14 +1,12 @@
 // lumivane-render's files through POSIX calls.
 #include <fcntl.h>
 #include <limits.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
 #include "tools/render/FileSystem.h"
 
@@ -27,51 +25,7 @@ mode_t modeFor(const std::string& path) {
   return 0666 & ~mask;
 }
 
-// The temporary files to remove if a signal stops the program. The list changes only while those
-// signals are blocked, so the handler never sees it half changed.
-std::vector<std::string>& filesToRemove() {
-  static std::vector<std::string> files;
-  return files;
-}
-
-const int kStoppingSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-void removeFilesAndStop(int signal) {
-  for (const std::string& file : filesToRemove()) unlink(file.c_str());
-  ::signal(signal, SIG_DFL);
-  raise(signal);
-}
-
-// Runs `change` with the stopping signals blocked; the handler is installed on the first change.
-template <typename Change>
-void changeFilesToRemove(Change change) {
-  sigset_t stopping, previous;
-  sigemptyset(&stopping);
-  for (int signal : kStoppingSignals) sigaddset(&stopping, signal);
-  sigprocmask(SIG_BLOCK, &stopping, &previous);
-  static bool installed = false;
-  if (!installed) {
-    struct sigaction action {};
-    action.sa_handler = removeFilesAndStop;
-    sigemptyset(&action.sa_mask);
-    for (int signal : kStoppingSignals) sigaction(signal, &action, nullptr);
-    installed = true;
-  }
-  change(filesToRemove());
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
-}
-
 }  // namespace
-
-void removeWhenInterrupted(const std::string& path) {
-  changeFilesToRemove([&](std::vector<std::string>& files) { files.push_back(path); });
-}
-
-void forgetWhenInterrupted(const std::string& path) {
-  changeFilesToRemove([&](std::vector<std::string>& files) {
-    files.erase(std::remove(files.begin(), files.end(), path), files.end());
-  });
-}
 
 bool fileKey(const std::string& path, FileKey& key) {
   struct stat status {};

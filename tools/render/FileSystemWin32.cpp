@@ -98,11 +98,6 @@ int openForWriting(const std::string& path) {
 
 int closeDescriptor(int descriptor) { return _close(descriptor); }
 
-// A console program that Windows stops (Ctrl-C, closing the console) ends at once; its open file
-// could not be deleted meanwhile anyway.
-void removeWhenInterrupted(const std::string&) {}
-void forgetWhenInterrupted(const std::string&) {}
-
 bool errorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 
 }  // namespace filesystem

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "hostkit/StopCleanup.h"
 #include "tools/render/FileSystem.h"
 #include "tools/render/RenderError.h"
 
@@ -35,7 +36,7 @@ OutputFiles::~OutputFiles() {
   for (const Output& output : outputs) {
     if (output.temporary.empty()) continue;
     std::remove(output.temporary.c_str());
-    filesystem::forgetWhenInterrupted(output.temporary);
+    hostkit::forgetFileWhenStopped(output.temporary);
   }
 }
 
@@ -70,7 +71,7 @@ void OutputFiles::createTemporary(Output& output) {
   if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return;  // a device: in place
   std::string temporary = filesystem::createTemporaryBeside(folderOf(path), nameOf(path), path);
   if (temporary.empty()) cannotWrite(output.name, std::strerror(errno));
-  filesystem::removeWhenInterrupted(temporary);
+  hostkit::removeFileWhenStopped(temporary);
   output.temporary = temporary;
 }
 
@@ -89,7 +90,7 @@ void OutputFiles::commit() {
     if (output.temporary.empty()) continue;
     if (!filesystem::replaceFile(output.temporary, output.target))
       cannotWrite(output.name, std::strerror(errno));
-    filesystem::forgetWhenInterrupted(output.temporary);
+    hostkit::forgetFileWhenStopped(output.temporary);
     output.temporary.clear();
   }
 }

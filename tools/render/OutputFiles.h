@@ -20,6 +20,7 @@ struct NamedFile {
 // place only when the whole run has succeeded: a run that fails leaves existing files as they were.
 // An existing output that is no regular file (a device such as /dev/null) is written in place, and
 // an output named by a symbolic link is written to the file the link leads to, which keeps the link.
+// A signal that stops the program removes the temporary files.
 class OutputFiles {
  public:
   explicit OutputFiles(std::vector<NamedFile> sources);

@@ -10,11 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "hostkit/StopCleanup.h"
 #include "tools/validate/Platform.h"
 
 extern char** environ;
@@ -43,56 +43,10 @@ ChildEnding endingOf(int status) {
   return ending;
 }
 
-// What a signal that stops the validator must not leave behind: the process groups of running
-// children and the temporary files. The lists change only while those signals are blocked, so
-// the handler never sees them half changed.
-struct Leftovers {
-  std::vector<pid_t> groups;
-  std::vector<std::string> files;
-};
-
-Leftovers& leftovers() {
-  static Leftovers instance;
-  return instance;
-}
-
-const int kStoppingSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-void cleanUpAndStop(int signal) {
-  for (pid_t group : leftovers().groups) kill(-group, SIGKILL);
-  for (const std::string& file : leftovers().files) unlink(file.c_str());
-  ::signal(signal, SIG_DFL);
-  raise(signal);
-}
-
-// Runs `change` with the stopping signals blocked; the handler is installed on the first change.
-template <typename Change>
-void changeLeftovers(Change change) {
-  sigset_t stopping, previous;
-  sigemptyset(&stopping);
-  for (int signal : kStoppingSignals) sigaddset(&stopping, signal);
-  sigprocmask(SIG_BLOCK, &stopping, &previous);
-  static bool installed = false;
-  if (!installed) {
-    struct sigaction action {};
-    action.sa_handler = cleanUpAndStop;
-    sigemptyset(&action.sa_mask);
-    for (int signal : kStoppingSignals) sigaction(signal, &action, nullptr);
-    installed = true;
-  }
-  change(leftovers());
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
-}
-
-template <typename Item>
-void forget(std::vector<Item>& list, const Item& item) {
-  list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
-
 // The child has ended: whatever it started and left running goes too.
 void endGroup(const Child& child) {
   kill(-child.pid, SIGKILL);
-  changeLeftovers([&](Leftovers& left) { forget(left.groups, child.pid); });
+  hostkit::forgetGroupWhenStopped(child.pid);
 }
 
 }  // namespace
@@ -116,11 +70,9 @@ ChildProcess startChild(const std::vector<std::string>& arguments, const std::st
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
   posix_spawnattr_setpgroup(&attributes, 0);
   ChildProcess child(new Child);
-  int failed = 0;
-  changeLeftovers([&](Leftovers& left) {
-    failed = posix_spawn(&child->pid, argv[0], &actions, &attributes, argv.data(), environ);
-    if (!failed) left.groups.push_back(child->pid);
-  });
+  const int failed =
+      posix_spawn(&child->pid, argv[0], &actions, &attributes, argv.data(), environ);
+  if (!failed) hostkit::killGroupWhenStopped(child->pid);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (failed) {
@@ -176,19 +128,16 @@ std::string executablePath() {
 std::string temporaryFile(const std::string& stem) {
   const char* folder = std::getenv("TMPDIR");
   std::string pattern = std::string(folder && *folder ? folder : "/tmp") + "/" + stem + "-XXXXXX";
-  int descriptor = -1;
-  changeLeftovers([&](Leftovers& left) {
-    descriptor = mkstemp(pattern.data());
-    if (descriptor >= 0) left.files.push_back(pattern);
-  });
+  const int descriptor = mkstemp(pattern.data());
   if (descriptor < 0) return "";
+  hostkit::removeFileWhenStopped(pattern);
   close(descriptor);
   return pattern;
 }
 
 void removeFile(const std::string& path) {
   unlink(path.c_str());
-  changeLeftovers([&](Leftovers& left) { forget(left.files, path); });
+  hostkit::forgetFileWhenStopped(path);
 }
 
 }  // namespace platform
