@@ -155,8 +155,7 @@ void Lumivane::setSampleRate(float newRate) {
 // rounded, as the sample-by-sample follower multiplies: the power of k has a relative error of at
 // most gamma(k - 1).
 Lumivane::DelayLines::DelayLines(float rate)
-    : rate(rate),
-      length1(lineLength(rate, kPreDelaySeconds)),
+    : length1(lineLength(rate, kPreDelaySeconds)),
       expressionLength(lineLength(rate, kExpressionSeconds)),
       length2(length1 + expressionLength),
       history(length2, historyRoom(length2)),

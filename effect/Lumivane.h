@@ -92,7 +92,6 @@ class Lumivane final : public AudioEffectX {
   // allocates) and then read and written by processing alone.
   struct DelayLines {
     explicit DelayLines(float rate);
-    float rate;
     VstInt32 length1, expressionLength, length2;
     VstInt32 write1 = 0, write2 = 0;
     InputHistory history;
