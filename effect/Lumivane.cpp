@@ -315,7 +315,7 @@ bool Lumivane::getProductString(char* text) {
   return true;
 }
 
-VstInt32 Lumivane::getVendorVersion() { return 2000; }
+VstInt32 Lumivane::getVendorVersion() { return LUMIVANE_VENDOR_VERSION; }
 
 VstInt32 Lumivane::getPlugCategory() { return kPlugCategSpacializer; }
 
