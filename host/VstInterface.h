@@ -133,6 +133,8 @@ struct VstSpeakerArrangement;
 enum VstAEffectFlags : VstInt32 {
   effFlagsHasEditor = 1 << 0,
   effFlagsCanReplacing = 1 << 4,
+  // The plug-in keeps its programs in an opaque chunk (effGetChunk, effSetChunk).
+  effFlagsProgramChunks = 1 << 5,
   effFlagsIsSynth = 1 << 8,
   effFlagsCanDoubleReplacing = 1 << 12,
 };

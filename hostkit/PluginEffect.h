@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "host/VstInterface.h"
 
@@ -32,6 +34,24 @@ class PluginEffect {
   void setParameter(VstInt32 index, float value) const {
     effect->setParameter(effect, index, value);
   }
+
+  // Programs, as hosts switch and name them.
+  VstInt32 program() const { return static_cast<VstInt32>(dispatch(effGetProgram)); }
+  // effSetProgram between effBeginSetProgram and effEndSetProgram.
+  void setProgram(VstInt32 program) const;
+  std::string programName() const { return text(effGetProgramName); }
+  // Renames the current program. The plug-in gets the name zero-padded to 64 bytes, as plug-ins
+  // may copy more than the name.
+  void setProgramName(const std::string& name) const;
+
+  // The state of a plug-in that keeps it in a chunk (effFlagsProgramChunks): the current
+  // program's (`ofProgram`, effGetChunk index 1) or the whole bank's (index 0). Empty when the
+  // plug-in answers a size below 0 or above kMaxChunkBytes, or a size without data.
+  static constexpr VstIntPtr kMaxChunkBytes = VstIntPtr{256} << 20;
+  bool keepsChunks() const { return (effect->flags & effFlagsProgramChunks) != 0; }
+  std::optional<std::vector<unsigned char>> chunk(bool ofProgram) const;
+  // effSetChunk with a copy of `bytes`, which the plug-in may read or change.
+  void setChunk(std::vector<unsigned char> bytes, bool ofProgram) const;
 
  private:
   AEffect* effect = nullptr;

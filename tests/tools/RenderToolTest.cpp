@@ -89,9 +89,13 @@ TEST_F(RenderTool, HelpDescribesTheOptionsAndExitStatuses) {
            "\n  --param INDEX=VALUE ",
            "\n  --info ",
            "\n  --quiet ",
-           "normalised value\n                        from 0 to 1",
-           "Exit status:\n  0  the outputs were written (with --info: the plug-in was described)\n"
-           "  1  the run failed",
+           "\n  --bank FILE.fxb ",
+           "\n  --preset FILE.fxp ",
+           "\n  --save-bank FILE.fxb ",
+           "\n  --version ",
+           "normalised\n                        value from 0 to 1",
+           "Exit status:\n  0  the outputs were written (with --info: the plug-in was described; "
+           "--version, --help: shown)\n  1  the run failed",
        })
     EXPECT_NE(run.out.find(text), std::string::npos) << text;
 }

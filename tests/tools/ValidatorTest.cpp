@@ -34,7 +34,8 @@ class Validator : public ::testing::Test {
   }
   void TearDown() override {
     for (const char* variable : {"LUMIVANE_FAULT", "LUMIVANE_GAIN_PARAMETERS",
-                                 "LUMIVANE_GAIN_PROGRAMS", "LUMIVANE_GAIN_CRASH_AT_UNLOAD"})
+                                 "LUMIVANE_GAIN_PROGRAMS", "LUMIVANE_GAIN_CRASH_AT_UNLOAD",
+                                 "LUMIVANE_GAIN_CHUNKS"})
       unsetenv(variable);
     if (hadDisplay)
       setenv("DISPLAY", givenDisplay.c_str(), 1);
@@ -119,7 +120,14 @@ TEST_F(Validator, APluginWithoutAnEditorPassesWithTheEditorChecksSkipped) {
   expectLine(run, "editor-cycles-during-audio", "SKIP", "the plug-in has no editor");
   expectLine(run, "state-round-trip", "PASS",
              "renamed and given values of their own; the current program and the name and 1 "
-             "parameter value of each of 2 programs saved and loaded into a fresh effect");
+             "parameter value of each of 2 programs saved and loaded into a fresh effect; so was "
+             "a bank file of 276 bytes ('FxBk')");
+}
+
+TEST_F(Validator, VersionIsPrinted) {
+  ToolRun run = validate("--version");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "lumivane-validate 2.0.0\n");
 }
 
 // A crash ends the check's process by its signal (11), or, in a sanitizer build, after the
@@ -296,7 +304,8 @@ TEST_F(Validator, APluginThatForgetsProgramNamesOrValuesFailsTheStateRoundTrip) 
   const StateCase cases[] = {
       {"", "5", "PASS",
        "renamed and given values of their own; the current program and the name and 1 parameter "
-       "value of each of 5 programs saved and loaded into a fresh effect"},
+       "value of each of 5 programs saved and loaded into a fresh effect; so was a bank file of "
+       "456 bytes ('FxBk')"},
       {"ignores-program-name", "2", "FAIL", "effSetProgramName('Saved "},
       {"forgets-program-names", "2", "FAIL", "when the project is saved, was renamed 'Saved "},
       {"values-shared-by-programs", "2", "FAIL", "when the project is saved, was set to "},
@@ -305,7 +314,7 @@ TEST_F(Validator, APluginThatForgetsProgramNamesOrValuesFailsTheStateRoundTrip) 
        "after effSetProgramName, and effGetProgramNameIndexed names none"},
       {"", "0", "PASS",
        "the plug-in has no programs: 1 parameter value given, saved and loaded into a fresh "
-       "effect"},
+       "effect; so was a bank file of 216 bytes ('FxBk')"},
   };
   for (const StateCase& state : cases) {
     SCOPED_TRACE(std::string(state.fault) + ", " + state.programs + " programs");
@@ -315,6 +324,17 @@ TEST_F(Validator, APluginThatForgetsProgramNamesOrValuesFailsTheStateRoundTrip) 
     EXPECT_EQ(run.exitCode, std::string(state.status) == "FAIL" ? 1 : 0) << run.out;
     expectLine(run, "state-round-trip", state.status, state.message);
   }
+}
+
+// A plug-in that keeps its programs in chunks has them saved and loaded through its bank chunk,
+// and written in a bank file as that chunk.
+TEST_F(Validator, APluginThatKeepsChunksPassesTheStateRoundTripThroughThem) {
+  setenv("LUMIVANE_GAIN_CHUNKS", "1", 1);
+  ToolRun run = validate("--seed 7 --check state-round-trip '" + gain + "'");
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  expectLine(run, "state-round-trip", "PASS",
+             "saved and loaded into a fresh effect through the plug-in's chunk; so was a bank "
+             "file of 220 bytes ('FBCh')");
 }
 
 TEST_F(Validator, AHangingCheckIsStoppedAtItsTimeLimit) {

@@ -8,6 +8,10 @@
 //   LUMIVANE_GAIN_PARAMETERS                      parameters (1 to 1024): Gain, then spare ones
 //   LUMIVANE_GAIN_PROGRAMS                        programs (0 to 1024): Unity, Quiet, Program 2...
 //   LUMIVANE_GAIN_CRASH_AT_UNLOAD                 when set, unloading the library crashes (SIGSEGV)
+//   LUMIVANE_GAIN_CHUNKS                          when set, it keeps its programs in chunks
+//                                                 (effFlagsProgramChunks): the current program's
+//                                                 name and values, or the current program's number
+//                                                 and every program's name and values
 // and LUMIVANE_FAULT makes it fail in one chosen way, as a careless or damaged plug-in does:
 //   null-dispatcher, null-process-replacing, null-process-double, null-set-parameter,
 //   null-get-parameter      that function of the record is null (its flag still promises it)
@@ -73,6 +77,7 @@ struct GainEffect {
   std::vector<std::string> programNames;
   int number = 0;  // how many effects the library made before this one
   std::vector<std::unique_ptr<char[]>> eaten;  // the fault eats-memory-on-resume
+  std::vector<char> chunk;  // the last chunk given to the host
 
   std::atomic<float>& value(int program, VstInt32 index) {
     if (sharedValues) program = 0;
@@ -128,6 +133,64 @@ VstIntPtr programRequest(GainEffect* effect, VstInt32 opcode, VstInt32 index, Vs
     default:
       return 0;
   }
+}
+
+// A program in a chunk: its name in 24 bytes, then its values as floats of this machine.
+void appendProgram(GainEffect* effect, int program, std::vector<char>& chunk) {
+  char name[24] = {};
+  std::snprintf(name, sizeof name, "%s", effect->programNames[program].c_str());
+  chunk.insert(chunk.end(), name, name + sizeof name);
+  for (VstInt32 i = 0; i < effect->record.numParams; ++i) {
+    float value = effect->value(program, i).load();
+    const char* bytes = reinterpret_cast<const char*>(&value);
+    chunk.insert(chunk.end(), bytes, bytes + sizeof value);
+  }
+}
+
+const char* takeProgram(GainEffect* effect, int program, const char* from) {
+  effect->programNames[program] = std::string(from, strnlen(from, 23));
+  from += 24;
+  for (VstInt32 i = 0; i < effect->record.numParams; ++i, from += sizeof(float)) {
+    float value;
+    std::memcpy(&value, from, sizeof value);
+    effect->value(program, i).store(value);
+  }
+  return from;
+}
+
+// Index 1: the current program; index 0: the current program's number and every program.
+VstIntPtr chunkRequest(GainEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr size,
+                       void* ptr) {
+  const int count = effect->record.numPrograms;
+  const int current = effect->program.load();
+  if (count == 0 || !ptr) return 0;
+  const std::size_t programBytes = 24 + sizeof(float) * effect->record.numParams;
+  if (opcode == effGetChunk) {
+    effect->chunk.clear();
+    if (index == 0) {
+      effect->chunk.insert(effect->chunk.end(), reinterpret_cast<const char*>(&current),
+                           reinterpret_cast<const char*>(&current) + sizeof current);
+      for (int program = 0; program < count; ++program)
+        appendProgram(effect, program, effect->chunk);
+    } else {
+      appendProgram(effect, current, effect->chunk);
+    }
+    *static_cast<void**>(ptr) = effect->chunk.data();
+    return static_cast<VstIntPtr>(effect->chunk.size());
+  }
+  const char* from = static_cast<const char*>(ptr);
+  if (index != 0) {
+    if (static_cast<std::size_t>(size) != programBytes) return 0;
+    takeProgram(effect, current, from);
+    return 1;
+  }
+  if (static_cast<std::size_t>(size) != sizeof(int) + programBytes * count) return 0;
+  int chosen;
+  std::memcpy(&chosen, from, sizeof chosen);
+  from += sizeof chosen;
+  for (int program = 0; program < count; ++program) from = takeProgram(effect, program, from);
+  if (chosen >= 0 && chosen < count) effect->program.store(chosen);
+  return 1;
 }
 
 VstIntPtr parameterText(GainEffect* effect, VstInt32 opcode, VstInt32 index, void* ptr) {
@@ -186,6 +249,10 @@ VstIntPtr VSTCALLBACK dispatch(AEffect* record, VstInt32 opcode, VstInt32 index,
     case effGetParamDisplay:
     case effGetParamName:
       return parameterText(effect, opcode, index, ptr);
+    case effGetChunk:
+    case effSetChunk:
+      if (!(record->flags & effFlagsProgramChunks)) return 0;
+      return chunkRequest(effect, opcode, index, value, ptr);
     case effSetSampleRate:
       if (opt > 0.0f && std::isfinite(opt)) effect->sampleRate.store(opt);
       return 0;
@@ -334,6 +401,7 @@ extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMa
   record.numOutputs = static_cast<VstInt32>(numberFromEnvironment("LUMIVANE_GAIN_OUTPUTS", 2));
   effect->tailSamples = static_cast<VstIntPtr>(numberFromEnvironment("LUMIVANE_GAIN_TAIL", 0));
   record.flags = effFlagsCanReplacing | effFlagsCanDoubleReplacing;
+  if (std::getenv("LUMIVANE_GAIN_CHUNKS")) record.flags |= effFlagsProgramChunks;
   record.ioRatio = 1.0f;
   record.object = effect;
   record.uniqueID = fourCharacters('L', 'v', 'G', 'n');

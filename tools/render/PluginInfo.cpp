@@ -1,10 +1,9 @@
 #include "tools/render/PluginInfo.h"
 
-#include <cctype>
-#include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "hostkit/IdentifierText.h"
 #include "tools/render/PluginLibrary.h"
 
 namespace {
@@ -28,27 +27,13 @@ std::string categoryName(VstIntPtr category) {
   }
 }
 
-// The four characters of a unique ID when they are all printable, as IDs are usually chosen, and
-// its number in hexadecimal.
-std::string uniqueIdText(VstInt32 id) {
-  auto bits = static_cast<std::uint32_t>(id);
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "0x%08X", bits);
-  std::string characters;
-  for (int shift = 24; shift >= 0; shift -= 8) {
-    auto character = static_cast<unsigned char>(bits >> shift);
-    if (!std::isprint(character)) return hex;
-    characters += static_cast<char>(character);
-  }
-  return "'" + characters + "' (" + hex + ")";
-}
-
 std::string flagsText(VstInt32 flags) {
   const std::pair<VstInt32, const char*> known[] = {
       {effFlagsHasEditor, "editor"},
       {effFlagsCanReplacing, "32-bit processing"},
       {effFlagsCanDoubleReplacing, "64-bit processing"},
       {effFlagsIsSynth, "synth"},
+      {effFlagsProgramChunks, "program chunks"},
   };
   std::string names;
   VstInt32 rest = flags;
@@ -81,7 +66,7 @@ void printIdentity(const PluginLibrary& plugin) {
   std::printf("Product: %s\n", plugin.text(effGetProductString).c_str());
   std::printf("Vendor version: %lld\n",
               static_cast<long long>(plugin.dispatch(effGetVendorVersion)));
-  std::printf("Unique ID: %s\n", uniqueIdText(record.uniqueID).c_str());
+  std::printf("Unique ID: %s\n", hostkit::identifierText(record.uniqueID).c_str());
   std::printf("Version: %d\n", record.version);
   std::printf("VST version: %lld\n", static_cast<long long>(plugin.dispatch(effGetVstVersion)));
   VstIntPtr category = plugin.dispatch(effGetPlugCategory);

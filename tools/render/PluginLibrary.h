@@ -21,6 +21,8 @@ class PluginLibrary {
   PluginLibrary(const std::string& path, hostkit::BaseHost& host);
 
   AEffect* effect() const { return plugin.record(); }
+  // The effect as the host kit drives it (programs, chunks, bank and program files).
+  const hostkit::PluginEffect& kit() const { return plugin; }
   VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
                      float opt = 0.0f) const {
     return plugin.dispatch(opcode, index, value, ptr, opt);

@@ -14,6 +14,7 @@
 #include "tools/render/ParameterSettings.h"
 #include "tools/render/PluginInfo.h"
 #include "tools/render/PluginLibrary.h"
+#include "tools/render/PresetFiles.h"
 #include "tools/render/ProgressBar.h"
 #include "tools/render/RenderError.h"
 #include "tools/render/RenderHost.h"
@@ -59,16 +60,20 @@ void checkChannels(const PluginLibrary& plugin, const SignalSource& source,
                           "plug-in makes by itself");
 }
 
-// Opens the plug-in at the rate and block size, then switches to the program and sets the
-// parameters, as a host does before it starts processing.
+// Opens the plug-in at the rate and block size, then loads the bank, switches to the program,
+// loads the program file, names the program and sets the parameters, as a host does before it
+// starts processing.
 void setUp(const PluginLibrary& plugin, const RenderOptions& options, double rate,
-           const std::vector<ResolvedParameter>& parameters) {
+           const std::vector<ResolvedParameter>& parameters, const PresetFiles& presets) {
   renderHost().setSampleRate(static_cast<float>(rate));
   renderHost().setBlockSize(options.blockSize);
   plugin.dispatch(effOpen);
   plugin.dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(rate));
   plugin.dispatch(effSetBlockSize, 0, options.blockSize);
-  if (options.program >= 0) plugin.dispatch(effSetProgram, 0, options.program);
+  presets.loadBank(plugin);
+  if (options.program >= 0) plugin.kit().setProgram(options.program);
+  presets.loadPreset(plugin);
+  if (options.programName) plugin.kit().setProgramName(*options.programName);
   applyParameters(plugin, parameters, !options.quiet && !options.showInfo);
 }
 
@@ -85,18 +90,22 @@ EditorScript loadEditorScript(const RenderOptions& options) {
   return script;
 }
 
-std::vector<NamedFile> sourcesOf(const RenderOptions& options) {
+std::vector<NamedFile> sourcesOf(const RenderOptions& options, const PresetFiles& presets) {
   std::vector<NamedFile> sources = {{options.pluginPath, "the plug-in library", "", false}};
   if (!options.inputPath.empty())
     sources.push_back({options.inputPath, "the input file", "", false});
   if (!options.scriptPath.empty() && options.scriptPath != "-")
     sources.push_back({options.scriptPath, "the script", "", false});
+  for (const NamedFile& file : presets.sources()) sources.push_back(file);
   return sources;
 }
 
-// Every file the run writes: the audio, the editor picture, the script's shots.
-std::vector<NamedFile> outputsOf(const RenderOptions& options, const EditorScript& script) {
+// Every file the run writes: the audio, the bank and program files, the editor picture, the
+// script's shots.
+std::vector<NamedFile> outputsOf(const RenderOptions& options, const EditorScript& script,
+                                 const PresetFiles& presets) {
   std::vector<NamedFile> outputs = {{options.outputPath, "the output", "", false}};
+  for (const NamedFile& file : presets.outputs()) outputs.push_back(file);
   if (!options.editorPngPath.empty())
     outputs.push_back({options.editorPngPath, "the editor picture", "", true});
   for (const EditorCommand& command : script.commands())
@@ -131,8 +140,9 @@ std::int64_t tailFrames(const PluginLibrary& plugin, const RenderOptions& option
 
 void runRender(const RenderOptions& options) {
   EditorScript script = loadEditorScript(options);
-  OutputFiles files(sourcesOf(options));
-  std::vector<NamedFile> outputs = outputsOf(options, script);
+  PresetFiles presets(options);
+  OutputFiles files(sourcesOf(options, presets));
+  std::vector<NamedFile> outputs = outputsOf(options, script, presets);
   for (const NamedFile& output : outputs) files.add(output);
 
   PluginLibrary plugin(options.pluginPath, renderHost());
@@ -140,9 +150,10 @@ void runRender(const RenderOptions& options) {
   checkPrecision(plugin, options.doublePrecision);
   checkProgram(plugin, options.program);
   checkChannels(plugin, *input, options);
+  presets.check(plugin);
   std::vector<ResolvedParameter> parameters = resolveParameters(plugin, options.parameters);
   double rate = input->sampleRate();
-  setUp(plugin, options, rate, parameters);
+  setUp(plugin, options, rate, parameters, presets);
   std::int64_t tail = tailFrames(plugin, options, rate);
   SourceWithTail source(std::move(input), tail);
 
@@ -169,16 +180,28 @@ void runRender(const RenderOptions& options) {
   }
   plugin.dispatch(effMainsChanged, 0, 0);
   output.close();
+  presets.save(plugin, files);
   files.commit();
   warnOfClipping(options, meter);
   warnOfNonFiniteSamples(options, meter);
-  if (!options.quiet) printReport(plugin, options, {rate, frames, tail}, meter, outputs);
+  if (!options.quiet) {
+    printReport(plugin, options, {rate, frames, tail}, meter, outputs);
+    presets.report();
+  }
 }
 
-void runInfo(const RenderOptions& options) {
+void runWithoutAudio(const RenderOptions& options) {
+  PresetFiles presets(options);
+  OutputFiles files(sourcesOf(options, presets));
+  for (const NamedFile& output : presets.outputs()) files.add(output);
   PluginLibrary plugin(options.pluginPath, renderHost());
   checkProgram(plugin, options.program);
+  presets.check(plugin);
   std::vector<ResolvedParameter> parameters = resolveParameters(plugin, options.parameters);
-  setUp(plugin, options, kInfoSampleRate, parameters);
-  printPluginInfo(plugin, kInfoSampleRate);
+  setUp(plugin, options, kInfoSampleRate, parameters, presets);
+  files.open();
+  presets.save(plugin, files);
+  files.commit();
+  if (options.showInfo) printPluginInfo(plugin, kInfoSampleRate);
+  if (!options.quiet) presets.report();
 }

@@ -5,6 +5,7 @@
 // input or the demo signal into the output file, and report. Throws RenderError on failure.
 void runRender(const RenderOptions& options);
 
-// --info: load the plug-in, set it up as the options say and print what it says about itself.
+// --info, or saving bank and program files alone: load the plug-in, set it up as the options
+// say, save the files asked for, and with --info print what the plug-in says about itself.
 // Throws RenderError on failure.
-void runInfo(const RenderOptions& options);
+void runWithoutAudio(const RenderOptions& options);

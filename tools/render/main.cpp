@@ -34,8 +34,12 @@ int main(int argc, char** argv) {
       std::fputs(usageText().c_str(), stdout);
       return 0;
     }
-    if (options.showInfo)
-      runInfo(options);
+    if (options.showVersion) {
+      std::printf("%s\n", versionText().c_str());
+      return 0;
+    }
+    if (options.showInfo || options.saveOnly)
+      runWithoutAudio(options);
     else
       runRender(options);
     return 0;

@@ -25,6 +25,9 @@ ValidateOptions readOptions(int argc, char** argv) {
     if (name == "-h" || name == "--help") {
       arguments.takeNoValue();
       options.showHelp = true;
+    } else if (name == "--version") {
+      arguments.takeNoValue();
+      options.showVersion = true;
     } else if (name == "--list") {
       arguments.takeNoValue();
       options.listChecks = true;
@@ -54,7 +57,7 @@ ValidateOptions readOptions(int argc, char** argv) {
       positional.push_back(arguments.argument());
     }
   }
-  if (options.showHelp || options.listChecks) return options;
+  if (options.showHelp || options.showVersion || options.listChecks) return options;
   if (positional.empty()) throw ValidateError("no plug-in library given (see --help)");
   if (positional.size() > 1)
     throw ValidateError("one plug-in library at a time, not also '" + positional[1] + "'");
@@ -74,6 +77,8 @@ ValidateOptions parseCommandLine(int argc, char** argv) {
   }
 }
 
+std::string versionText() { return std::string("lumivane-validate ") + LUMIVANE_VERSION; }
+
 std::string usageText() {
   return R"(Usage: lumivane-validate [options] PLUGIN
 
@@ -84,7 +89,7 @@ announced, processing before resume and after suspend, parameters swept and set 
 out-of-range and subnormal values while audio runs on another thread, program switches during
 processing, every dispatcher opcode from 0 to 127 with random arguments and with valid and null
 pointers, the texts it writes, editor cycles with and without audio, and a saved and loaded
-project state. Every output block is checked for unwritten samples, NaN, infinities, subnormal
+project state, also written as a bank file (.fxb) and loaded from it. Every output block is checked for unwritten samples, NaN, infinities, subnormal
 numbers and writes past its end.
 
 The checks come in two tiers. The contract is what every host keeps: a failure there is a fault of
@@ -111,6 +116,7 @@ Options:
   --memory-limit G   gibibytes of memory each check's process may have (default 4; 0 for no
                    limit); an allocation beyond it fails, and so does the check, saying so
   --list           list the checks and exit
+  --version        print the version and exit
   -h, --help       show this text
 
 The editor checks open the editor as a host does, in a top-level window of the validator's own
@@ -119,7 +125,8 @@ an X11 window on the display that DISPLAY names. Without a display they reach th
 the headless table that Lumivane libraries export, and other plug-ins skip them.
 
 Exit status:
-  0  every check of the contract passed or was skipped (and, where they count, every probe)
+  0  every check of the contract passed or was skipped (and, where they count, every probe);
+     or --list, --version or --help was shown
   1  a check failed
   2  a mistake on the command line, or a plug-in file that does not exist
 )";

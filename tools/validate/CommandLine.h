@@ -15,6 +15,7 @@ struct ValidateOptions {
   bool robustnessCounts = false;    // --robustness: a failed robustness probe fails the run
   bool listChecks = false;
   bool showHelp = false;
+  bool showVersion = false;
   // Hidden: the run of one check inside the child process that the validator starts for it.
   std::string runCheck;
   std::string resultFile;
@@ -22,6 +23,9 @@ struct ValidateOptions {
 
 // Reads the command line; throws ValidateError with a one-line reason.
 ValidateOptions parseCommandLine(int argc, char** argv);
+
+// "lumivane-validate 2.0.0", for --version.
+std::string versionText();
 
 // The --help text.
 std::string usageText();

@@ -29,6 +29,8 @@ class EffectInstance {
   EffectInstance& operator=(const EffectInstance&) = delete;
 
   AEffect* record() const { return effect; }
+  // The effect as the host kit drives it (programs, chunks, bank and program files).
+  const hostkit::PluginEffect& kit() const { return plugin; }
   VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
                      float opt = 0.0f) const;
   // effOpen, the sample rate, the block size and effMainsChanged on: ready to process.

@@ -4,15 +4,21 @@
 // every program, switched to in turn, its name and its parameter values (with the plug-in's chunk
 // too, when it keeps its state in one). The names and values given must be in what was saved, and
 // what was saved must come back from the fresh effect after loading. A plug-in without programs has
-// its parameter values alone saved and loaded.
+// its parameter values alone saved and loaded. The same state is also written as a bank file
+// (.fxb) by the host kit, read back and loaded into another fresh effect, which must give the
+// same names (as far as the file has room for them) and values.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "hostkit/PluginPresets.h"
+#include "hostkit/PresetError.h"
+#include "hostkit/PresetFormat.h"
 #include "tools/validate/CheckContext.h"
 #include "tools/validate/CheckOutcomes.h"
 #include "tools/validate/Checks.h"
@@ -21,10 +27,6 @@
 
 namespace {
 
-// The record's flag for a plug-in that keeps its state in a chunk (effGetChunk, effSetChunk).
-constexpr VstInt32 kFlagProgramChunks = 1 << 5;
-// A chunk larger than this is taken for garbage rather than copied.
-constexpr VstIntPtr kMaxChunkBytes = 64 << 20;
 // Parameter values survive the trip as 32-bit floats; the plug-in may round them once.
 constexpr float kValueTolerance = 1e-5f;
 // Programs saved by switching to each, as a bank holds them; of more, the first ones are saved.
@@ -40,7 +42,7 @@ struct ProjectState {
   VstIntPtr program = 0;
   std::vector<ProgramState> programs;     // switched to in turn
   std::vector<std::string> indexedNames;  // effGetProgramNameIndexed, empty where not answered
-  std::vector<char> chunk;
+  std::vector<unsigned char> chunk;
 };
 
 // A program renamed and given values before saving, with the values the plug-in answered for
@@ -75,14 +77,13 @@ std::string parameterName(const EffectInstance& effect, std::size_t index) {
          (name.problem.empty() && !name.text.empty() ? " " + quoted(name.text) : "");
 }
 
-std::vector<char> chunkOf(const EffectInstance& effect) {
-  void* data = nullptr;
-  VstIntPtr size = effect.dispatch(effGetChunk, 0, 0, &data);
-  if (size < 0 || size > kMaxChunkBytes || (size > 0 && !data))
-    throw CheckFailure("effGetChunk answers " + std::to_string(size) + " bytes at " +
-                       (data ? "an address" : "null"));
-  const char* bytes = static_cast<const char*>(data);
-  return std::vector<char>(bytes, bytes + size);
+std::vector<unsigned char> chunkOf(const EffectInstance& effect) {
+  std::optional<std::vector<unsigned char>> chunk = effect.kit().chunk(false);
+  if (!chunk)
+    throw CheckFailure("effGetChunk answers a size below 0, above " +
+                       std::to_string(hostkit::PluginEffect::kMaxChunkBytes >> 20) +
+                       " MiB, or without data");
+  return *chunk;
 }
 
 VstInt32 savedPrograms(const EffectInstance& effect) {
@@ -121,7 +122,7 @@ ProjectState save(const EffectInstance& effect) {
     // Without programs a host keeps the parameter values alone: one unnamed program's worth.
     state.programs.push_back({"", currentValues(effect), currentDisplays(effect)});
     state.indexedNames.push_back("");
-    if (effect.record()->flags & kFlagProgramChunks) state.chunk = chunkOf(effect);
+    if (effect.kit().keepsChunks()) state.chunk = chunkOf(effect);
     return state;
   }
   state.program = effect.dispatch(effGetProgram);
@@ -132,14 +133,13 @@ ProjectState save(const EffectInstance& effect) {
   switchTo(effect, static_cast<VstInt32>(state.program));
   for (VstInt32 program = 0; program < savedPrograms(effect); ++program)
     state.indexedNames.push_back(text(effect, effGetProgramNameIndexed, program));
-  if (effect.record()->flags & kFlagProgramChunks) state.chunk = chunkOf(effect);
+  if (effect.kit().keepsChunks()) state.chunk = chunkOf(effect);
   return state;
 }
 
 void load(const EffectInstance& effect, const ProjectState& state) {
   if (!state.chunk.empty()) {
-    std::vector<char> chunk = state.chunk;
-    effect.dispatch(effSetChunk, 0, static_cast<VstIntPtr>(chunk.size()), chunk.data());
+    effect.kit().setChunk(state.chunk, false);
     return;
   }
   const bool programs = effect.programCount() > 0;
@@ -186,8 +186,9 @@ void expectGivenInSaved(const EffectInstance& effect, const std::vector<GivenPro
 
 // A value that comes back other than it was saved still passes when the plug-in shows it the same:
 // a switch saved as 0.3 ("off") may well come back as 0 ("off"). The first such value is noted.
+// `route` begins the note: "" or "through the bank file: ".
 void expectLoaded(CheckContext& context, const EffectInstance& effect, const ProjectState& saved,
-                  const ProjectState& loaded) {
+                  const ProjectState& loaded, const std::string& route = "") {
   std::size_t judgedByDisplay = 0;
   std::string firstJudged;
   if (loaded.program != saved.program)
@@ -215,7 +216,7 @@ void expectLoaded(CheckContext& context, const EffectInstance& effect, const Pro
     }
   }
   if (judgedByDisplay > 0)
-    context.note(counted(judgedByDisplay, "value") +
+    context.note(route + counted(judgedByDisplay, "value") +
                  " came back as other numbers that the plug-in shows the same, judged by their "
                  "display; the first: " + firstJudged);
 }
@@ -267,10 +268,54 @@ std::vector<VstInt32> programsToGive(CheckContext& context, const EffectInstance
   return programs;
 }
 
+// The effect's bank file as a host writes it.
+std::vector<unsigned char> bankFileOf(const EffectInstance& effect) {
+  try {
+    return hostkit::serialisePresetFile(hostkit::takeBank(effect.kit()));
+  } catch (const hostkit::PresetError& error) {
+    throw CheckFailure(std::string("writing the bank file: ") + error.what());
+  }
+}
+
+// What the bank file gives back: the saved state with the names cut to the file's room.
+ProjectState asBankFileKeepsIt(ProjectState state) {
+  auto cut = [](std::string& name) {
+    name.resize(std::min(name.size(), std::size_t{hostkit::PresetFile::kNameBytes - 1}));
+  };
+  for (ProgramState& program : state.programs) cut(program.name);
+  for (std::string& name : state.indexedNames) cut(name);
+  return state;
+}
+
+// Reads the bank file as a host reads it and loads it into a fresh effect, which must give back
+// the saved state. Answers whether the file holds a chunk.
+bool expectBankFileLoads(CheckContext& context, const std::vector<unsigned char>& file,
+                         const ProjectState& saved) {
+  context.step("loading the bank file into another fresh effect");
+  EffectInstance third(context.module());
+  third.start(44100.0f, 512);
+  hostkit::PresetFile bank;
+  try {
+    bank = hostkit::parsePresetFile(file);
+    hostkit::loadPreset(third.kit(), bank, false);
+  } catch (const hostkit::PresetError& error) {
+    throw CheckFailure(std::string("the bank file written from the effect ") + error.what());
+  }
+  context.step("reading the state the bank file gave");
+  const std::string route = "through the bank file: ";
+  try {
+    expectLoaded(context, third, asBankFileKeepsIt(saved), save(third), route);
+  } catch (const CheckFailure& failure) {
+    throw CheckFailure(route + failure.what());
+  }
+  return bank.opaque;
+}
+
 }  // namespace
 
 std::string checkStateRoundTrip(CheckContext& context) {
   ProjectState saved;
+  std::vector<unsigned char> bank;
   std::vector<GivenProgram> given;
   std::size_t parameters = 0;
   VstInt32 programCount = 0;
@@ -288,6 +333,8 @@ std::string checkStateRoundTrip(CheckContext& context) {
     context.step("saving the first effect's state");
     saved = save(first);
     expectGivenInSaved(first, given, saved);
+    context.step("writing the first effect's bank file");
+    bank = bankFileOf(first);
   }
   context.step("loading the state into a fresh effect");
   EffectInstance second(context.module());
@@ -295,10 +342,14 @@ std::string checkStateRoundTrip(CheckContext& context) {
   load(second, saved);
   context.step("reading the fresh effect's state");
   expectLoaded(context, second, saved, save(second));
+  second.close();
+  const bool bankChunk = expectBankFileLoads(context, bank, saved);
   const std::string chunk = saved.chunk.empty() ? "" : " through the plug-in's chunk";
+  const std::string bankFile = "; so was a bank file of " + counted(bank.size(), "byte") +
+                               (bankChunk ? " ('FBCh')" : " ('FxBk')");
   if (programCount == 0)
     return "the plug-in has no programs: " + counted(parameters, "parameter value") +
-           " given, saved and loaded into a fresh effect" + chunk;
+           " given, saved and loaded into a fresh effect" + chunk + bankFile;
   std::string renamed;
   for (const GivenProgram& program : given)
     renamed += (renamed.empty() ? "" : ", ") + std::to_string(program.program);
@@ -309,5 +360,5 @@ std::string checkStateRoundTrip(CheckContext& context) {
   return (given.size() == 1 ? "program " : "programs ") + renamed +
          " renamed and given values of their own; the current program and the name and " +
          counted(parameters, "parameter value") + " of each of " + programs +
-         " saved and loaded into a fresh effect" + chunk;
+         " saved and loaded into a fresh effect" + chunk + bankFile;
 }

@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
       std::fputs(usageText().c_str(), stdout);
       return 0;
     }
+    if (options.showVersion) {
+      std::printf("%s\n", versionText().c_str());
+      return 0;
+    }
     if (options.listChecks) {
       listChecks();
       return 0;
