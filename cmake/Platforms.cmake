@@ -36,9 +36,12 @@ if(WIN32)
   set(LUMIVANE_RASTER_TEXT_LIBRARIES "")
   set(LUMIVANE_RASTER_TEXT 0)
 
-  # Lumivane.dll exports VSTPluginMain and main at one address (the module-definition file) and
-  # holds the ten images as resources of type "PNG".
-  set(LUMIVANE_PLUGIN_SOURCES host/PluginEntry.cpp host/Lumivane.def resources/Lumivane.rc)
+  # Lumivane.dll exports VSTPluginMain and main at one address (the module-definition file),
+  # holds the ten images as resources of type "PNG" and carries the release's version record.
+  configure_file(${PROJECT_SOURCE_DIR}/resources/Version.rc.in
+                 ${PROJECT_BINARY_DIR}/resources/Version.rc @ONLY)
+  set(LUMIVANE_PLUGIN_SOURCES host/PluginEntry.cpp host/Lumivane.def resources/Lumivane.rc
+      ${PROJECT_BINARY_DIR}/resources/Version.rc)
   set(LUMIVANE_PLUGIN_NAME Lumivane)
   set(LUMIVANE_PLUGIN_LINK_OPTIONS "")
   set(LUMIVANE_PLUGIN_LINK_DEPENDS ${PROJECT_SOURCE_DIR}/host/Lumivane.def)

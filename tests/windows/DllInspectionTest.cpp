@@ -1,8 +1,9 @@
 // Lumivane.dll as a file, read by PeImage: built for the machine of this test program, a DLL that
 // exports its entry point as VSTPluginMain and main at one address and nothing else, imports only
 // DLLs that Windows ships, and holds the editor's ten images as resources of type "PNG" with the
-// bytes of the files in resources/. Then PeImage itself against damaged images: every damage is
-// reported as such and nothing is read outside the file.
+// bytes of the files in resources/, and carries the release's version record as Windows reads it.
+// Then PeImage itself against damaged images: every damage is reported as such and nothing is
+// read outside the file.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+
+#include <windows.h>
 
 #include "tests/windows/PeImage.h"
 
@@ -171,6 +174,38 @@ TEST_F(LumivaneDll, HoldsTheTenImagesAsPngResourcesWithTheBytesOfTheirFiles) {
   }
   std::sort(ids.begin(), ids.end());
   EXPECT_EQ(ids, (std::vector<int>{128, 129, 130, 131, 132, 133, 134, 135, 136, 137}));
+}
+
+// Windows' own reading of the version record, as Explorer's properties and installers read it.
+std::string versionText(const std::vector<char>& record, const std::string& name) {
+  void* value = nullptr;
+  UINT length = 0;
+  const std::string path = "\\StringFileInfo\\040904B0\\" + name;
+  if (VerQueryValueA(record.data(), path.c_str(), &value, &length) == 0 || length == 0) return "";
+  return std::string(static_cast<const char*>(value));
+}
+
+TEST_F(LumivaneDll, CarriesTheReleaseVersionRecord) {
+  const std::string path = inspectedPath();
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+  ASSERT_GT(size, 0u) << "no version record in " << path;
+  std::vector<char> record(size);
+  ASSERT_NE(GetFileVersionInfoA(path.c_str(), 0, size, record.data()), 0);
+
+  EXPECT_EQ(versionText(record, "FileVersion"), LUMIVANE_VERSION);
+  EXPECT_EQ(versionText(record, "ProductVersion"), LUMIVANE_VERSION);
+  EXPECT_EQ(versionText(record, "ProductName"), "Lumivane");
+  EXPECT_EQ(versionText(record, "CompanyName"), "Velmora");
+
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  ASSERT_NE(VerQueryValueA(record.data(), "\\", reinterpret_cast<void**>(&fixed), &length), 0);
+  const std::string numbers = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
+                              std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+                              std::to_string(HIWORD(fixed->dwFileVersionLS));
+  EXPECT_EQ(numbers, LUMIVANE_VERSION);
+  EXPECT_EQ(fixed->dwFileType, DWORD(VFT_DLL));
 }
 
 // PeImage against a small PE32 DLL built byte by byte: one section that holds an export
