@@ -2,6 +2,7 @@
 // platform has host windows (Windows; Linux with an X display) the editor opens in one as a host
 // opens it; elsewhere it is reached through the headless table that Lumivane libraries export
 // (HeadlessEditorApi.h), and other plug-ins skip these checks.
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,22 @@ void expectDone(const std::string& problem, const std::string& where) {
   if (!problem.empty()) throw CheckFailure(problem + " in " + where);
 }
 
+// Every parameter gets a random value, with an idle after each group of them. A cycle has at most
+// kIdlesPerCycle such idles, so that a plug-in of hundreds of parameters does not spend seconds of
+// the host's paced idles per cycle; a plug-in with fewer parameters gets an idle after each one.
+constexpr VstInt32 kIdlesPerCycle = 16;
+
+void changeParametersWhileIdling(CheckContext& context, EffectInstance& effect,
+                                 EditorDriver& editor) {
+  const VstInt32 count = effect.parameterCount();
+  const VstInt32 perIdle = std::max<VstInt32>(1, (count + kIdlesPerCycle - 1) / kIdlesPerCycle);
+  for (VstInt32 index = 0; index < count; ++index) {
+    effect.setParameter(index,
+                        std::uniform_real_distribution<float>(0.0f, 1.0f)(context.random()));
+    if ((index + 1) % perIdle == 0 || index + 1 == count) editor.idle();
+  }
+}
+
 std::string editorCycles(CheckContext& context, bool withAudio) {
   // The host's connection to the window system comes first, before the plug-in is loaded.
   context.step("connecting to the window system");
@@ -64,11 +81,7 @@ std::string editorCycles(CheckContext& context, bool withAudio) {
     expectDone(editor->open(), where);
     expectRectangle(effect);
     context.step(where + ": idling the editor while parameters change");
-    for (VstInt32 index = 0; index < effect.parameterCount(); ++index) {
-      effect.setParameter(index,
-                          std::uniform_real_distribution<float>(0.0f, 1.0f)(context.random()));
-      editor->idle();
-    }
+    changeParametersWhileIdling(context, effect, *editor);
     if (audio) audio->waitForBlocks(cycle);
     editor->idle();
     editor->idle();
