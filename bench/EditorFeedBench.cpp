@@ -34,5 +34,8 @@ BENCHMARK_TEMPLATE(processingWithEditor, float, false)
 BENCHMARK_TEMPLATE(processingWithEditor, double, true)
     ->Name("processDoubleReplacing/editorOpen")
     ->Arg(512);
+BENCHMARK_TEMPLATE(processingWithEditor, double, false)
+    ->Name("processDoubleReplacing/editorClosed")
+    ->Arg(512);
 
 }  // namespace

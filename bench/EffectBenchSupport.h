@@ -10,7 +10,7 @@
 #include "effect/Lumivane.h"
 
 // Keeps only the last value of the feed, so what is measured is the effect's side of it: a run of
-// goniometer points arrives in one call, as at a real editor, and leaves its last point.
+// goniometer points or outputs arrives in one call, as at a real editor, and leaves its last one.
 class LastValueEditor : public AEffEditor {
  public:
   using AEffEditor::AEffEditor;
@@ -22,6 +22,13 @@ class LastValueEditor : public AEffEditor {
     if (count <= 0) return;
     lastIndex = 13;  // the point's plotting coordinate
     lastValue = mid[count - 1] + side[count - 1];
+  }
+  // The outputs for the goniometer arrive as a real editor takes them: a run in one call, here
+  // leaving its last pair.
+  void setOutputs(const double* left, const double* right, VstInt32 count) override {
+    if (count <= 0) return;
+    lastIndex = 13;
+    lastValue = static_cast<float>(left[count - 1] + right[count - 1]);
   }
   VstInt32 lastIndex = 0;
   float lastValue = 0.0f;

@@ -9,6 +9,7 @@
 
 #include "gui/CBitmap.h"
 #include "gui/COffscreenContext.h"
+#include "host/FeedPoints.h"
 
 namespace {
 
@@ -188,7 +189,8 @@ int markInVectors(int, const float*, const float*, int from, int, const GridShap
 
 }  // namespace
 
-CGoniometer::CGoniometer(const gui::CViewRect& size, gui::CBitmap* background)
+CGoniometer::CGoniometer(const gui::CViewRect& size, gui::CBitmap* background,
+                         std::int32_t blockSamples)
     : gui::CControl(size, nullptr, 0, nullptr),
       cellCount(0),
       backgroundBitmap(background),
@@ -202,6 +204,7 @@ CGoniometer::CGoniometer(const gui::CViewRect& size, gui::CBitmap* background)
       markedWordCount(0),
       clearsSinceSweep(0),
       pointsPerVector(widestVector()),
+      handover(blockSamples),
       picture(nullptr),
       pictureContext(nullptr),
       pictureDevice(nullptr) {
@@ -312,6 +315,20 @@ void CGoniometer::clearPoints() {
   }
 }
 
+void CGoniometer::markHandedBlock() {
+  PointHandover::Block block{};
+  if (!handover.takeNewest(block)) return;
+  clearPoints();
+  constexpr std::int32_t kRun = 256;
+  float side[kRun];
+  float mid[kRun];
+  for (std::int32_t done = 0; done < block.count; done += kRun) {
+    const std::int32_t run = std::min(block.count - done, kRun);
+    feed_points::pointsOfOutputs(block.left + done, block.right + done, run, side, mid);
+    plotPoints(side, mid, run);
+  }
+}
+
 void CGoniometer::limitPointsPerVector(int points) {
   const int widest = widestVector();
   pointsPerVector = points >= widest ? widest : points >= 4 ? 4 : 1;
@@ -345,6 +362,7 @@ void CGoniometer::draw(gui::CDrawContext* context) {
     setDirty(false);
     return;
   }
+  markHandedBlock();
   if (!pictureFits(context)) buildPicture(context);
   updatePicture();
   picture->copyTo(context, size, gui::CViewPoint(0, 0));

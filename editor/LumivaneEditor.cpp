@@ -153,8 +153,8 @@ void LumivaneEditor::buildControls(gui::CFrame* newFrame, EditorControls& built)
   built.correlationMeter = place(newFrame, correlation);
 
   HeldReference<gui::CBitmap> goniometerImage(new gui::CBitmap(layout::kGoniometerImage));
-  built.goniometer =
-      place(newFrame, new CGoniometer(layout::kGoniometerRect, goniometerImage.get()));
+  built.goniometer = place(newFrame, new CGoniometer(layout::kGoniometerRect, goniometerImage.get(),
+                                                     effect->getBlockSize()));
 
   HeldReference<gui::CBitmap> overlayImage(new gui::CBitmap(layout::kOverlayImage));
   built.overlay = place(newFrame, new gui::CMovieBitmap(layout::kOverlayRect, this, 0,
@@ -213,7 +213,7 @@ void LumivaneEditor::setFeedValue(VstInt32 index, float value) {
   if (!isEditorValue(index)) return;
   if (index == kTagClearPoints) feed.startBlock();
   if (feed.isBlockOpen()) {
-    if (EditorControls* target = feed.blockControls()) routeValue(*target, index, value);
+    if (EditorControls* target = feed.blockControls()) routeBlockValue(*target, index, value);
   } else {
     setParameter(index, value);
   }
@@ -230,7 +230,38 @@ void LumivaneEditor::setPoints(const float* side, const float* mid, VstInt32 cou
   if (EditorControls* target = visit.controls()) target->goniometer->plotPoints(side, mid, count);
 }
 
+void LumivaneEditor::setOutputs(const double* left, const double* right, VstInt32 count) {
+  if (!feed.isBlockOpen()) {
+    AEffGUIEditor::setOutputs(left, right, count);
+    return;
+  }
+  if (EditorControls* target = feed.blockControls())
+    target->goniometer->handOutputs(left, right, count);
+}
+
+AEffEditor::OutputRoom LumivaneEditor::roomForOutputs(VstInt32 count) {
+  EditorControls* target = feed.isBlockOpen() ? feed.blockControls() : nullptr;
+  if (!target) return OutputRoom{nullptr, nullptr};
+  return target->goniometer->roomForHandedOutputs(count);
+}
+
 bool LumivaneEditor::takesDisplayFeed() const { return feed.isPublished(); }
+
+// The processing's block hands its points over to the goniometer's next draw, which clears the
+// grid and marks them, instead of clearing and marking on the audio thread.
+void LumivaneEditor::routeBlockValue(EditorControls& target, VstInt32 index, float value) {
+  switch (index) {
+    case kTagClearPoints:
+      target.goniometer->startHandedBlock();
+      return;
+    case kTagShowPoints:
+      target.goniometer->finishHandedBlock();
+      target.goniometer->setDirty(true);
+      return;
+    default:
+      routeValue(target, index, value);
+  }
+}
 
 void LumivaneEditor::routeValue(EditorControls& target, VstInt32 index, float value) {
   switch (index) {

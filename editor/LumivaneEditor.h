@@ -45,6 +45,11 @@ class LumivaneEditor : public AEffGUIEditor, public gui::CControlListener {
   void setFeedValue(VstInt32 index, float value) override;
   // A run of goniometer points: inside the processing's block without counting.
   void setPoints(const float* side, const float* mid, VstInt32 count) override;
+  // A run of the processing's outputs: inside its block, copied for the goniometer to mark at its
+  // next draw; outside a block, points as setPoints takes them.
+  void setOutputs(const double* left, const double* right, VstInt32 count) override;
+  // Inside the processing's block: room in the goniometer's hand-over, so the outputs need no copy.
+  OutputRoom roomForOutputs(VstInt32 count) override;
   // Only while a window is open and its controls are published to the feed.
   bool takesDisplayFeed() const override;
   virtual void valueChanged(gui::CDrawContext* context, gui::CControl* control) override;
@@ -61,6 +66,7 @@ class LumivaneEditor : public AEffGUIEditor, public gui::CControlListener {
   void buildControls(gui::CFrame* newFrame, EditorControls& built);
   void closeFrame();
   void routeValue(EditorControls& target, VstInt32 index, float value);
+  void routeBlockValue(EditorControls& target, VstInt32 index, float value);
   void keepAlive(const EditorControls& closing);
   void releaseKeptAlive();
 

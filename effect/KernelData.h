@@ -22,8 +22,10 @@ struct RunBuffers {
   const double* expressionRead;
   double* historyStore;
   const double* decayWeights;  // decay from each sample to the end of its chunk
-  float* side;                 // goniometer points; null when no editor takes the feed
-  float* mid;
+  // The outputs at full precision for the editor's goniometer while an editor takes the feed;
+  // else null.
+  double* feedLeft;
+  double* feedRight;
 };
 
 // A value per output channel.

@@ -85,14 +85,6 @@ inline bool vectorsCanRead(bool readsLine, VstInt32 samplesAgo, VstInt32 width) 
   return !readsLine || samplesAgo >= width;
 }
 
-// A NaN sum or difference puts its point in the middle instead of travelling to the editor.
-void centreUndefinedPoints(float* side, float* mid, VstInt32 count) {
-  for (float* coordinates : {side, mid}) {
-    for (VstInt32 i = 0; i < count; ++i)
-      if (std::isnan(coordinates[i])) coordinates[i] = 0.5f;
-  }
-}
-
 // AVX vectors hold four samples.
 constexpr VstInt32 kWideVectorWidth = 4;
 
@@ -404,22 +396,25 @@ void Lumivane::processBlockWith(Sample** inputs, Sample** outputs, VstInt32 samp
   Sample* right = sampleFrames > 0 ? outputs[1] : nullptr;
   const bool vectors = buffersAllowVectors<Sample>(input, left, right, sampleFrames);
 
-  // The block goes through in chunks. After each, the goniometer points of its samples go to
-  // the editor, in sample order; keeping those calls out of the sample loop keeps the loop's
-  // state in registers. And the peaks are flushed after each chunk: far too short a time for a
-  // peak above the floor to decay into subnormal numbers, however long the block.
-  ChunkPoints points;
+  // The block goes through in chunks. After each, the outputs of its samples at full precision
+  // go to the editor for the goniometer, in sample order; keeping those calls out of the sample
+  // loop keeps the loop's state in registers. The loop writes them where the editor offers room,
+  // else into a chunk of its own. And the peaks are flushed after each chunk: far too short a
+  // time for a peak above the floor to decay into subnormal numbers, however long the block.
+  ChunkOutputs chunkOutputs;
   BlockSums sums;
   DelayLines& lines = *holdLines();
   for (VstInt32 done = 0, frames = 0; done < sampleFrames; done += frames) {
     frames = sampleFrames - done < kFeedChunk ? sampleFrames - done : kFeedChunk;
-    if (feedsEditor) {
+    if (feedsEditor && editor) {
+      AEffEditor::OutputRoom feed = editor->roomForOutputs(frames);
+      if (!feed.left || !feed.right) feed = {chunkOutputs.left, chunkOutputs.right};
       processChunk<KernelSet, Sample, true>(lines, input + done, left + done, right + done,
-                                            frames, vectors, sums, &points);
-      if (editor) editor->setPoints(points.side, points.mid, frames);
+                                            frames, vectors, sums, feed);
+      editor->setOutputs(feed.left, feed.right, frames);
     } else {
       processChunk<KernelSet, Sample, false>(lines, input + done, left + done, right + done,
-                                             frames, vectors, sums, nullptr);
+                                             frames, vectors, sums, {nullptr, nullptr});
     }
     flushPeaks();
   }
@@ -434,7 +429,7 @@ void Lumivane::processBlockWith(Sample** inputs, Sample** outputs, VstInt32 samp
 template <typename KernelSet, typename Sample, bool feedsEditor>
 void Lumivane::processChunk(DelayLines& lines, const Sample* input, Sample* left, Sample* right,
                             VstInt32 sampleFrames, bool vectors, BlockSums& sums,
-                            ChunkPoints* points) {
+                            AEffEditor::OutputRoom feed) {
   InputHistory& history = lines.history;
   history.makeRoom(sampleFrames);
   const double* decayWeights =
@@ -451,8 +446,8 @@ void Lumivane::processChunk(DelayLines& lines, const Sample* input, Sample* left
                                      history.back(settings.expressionSamplesAgo) + done,
                                      history.next() + done,
                                      decayWeights + done,
-                                     feedsEditor ? points->side + done : nullptr,
-                                     feedsEditor ? points->mid + done : nullptr};
+                                     feedsEditor ? feed.left + done : nullptr,
+                                     feedsEditor ? feed.right + done : nullptr};
     const bool runInVectors =
         vectors && vectorWidth > 1 &&
         vectorsCanRead(settings.readsPreDelayLine, settings.preDelaySamplesAgo, vectorWidth) &&
@@ -472,10 +467,6 @@ void Lumivane::processChunk(DelayLines& lines, const Sample* input, Sample* left
   if constexpr (feedsEditor) {
     sums.left += gather.sums.left;
     sums.right += gather.sums.right;
-    // Only an output that is not finite makes a sum or difference NaN, and then a sum of the
-    // chunk is not finite either.
-    if (!std::isfinite(gather.sums.left) || !std::isfinite(gather.sums.right))
-      centreUndefinedPoints(points->side, points->mid, sampleFrames);
   }
 }
 

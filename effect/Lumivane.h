@@ -8,6 +8,7 @@
 
 #include "effect/InputHistory.h"
 #include "effect/ProgramRecord.h"
+#include "host/AEffEditor.h"
 #include "host/AudioEffectX.h"
 
 // The stereo widener: the first input channel goes through a 1 ms pre-delay line and an
@@ -35,7 +36,7 @@ class Lumivane final : public AudioEffectX {
   // Peak followers below this are zero. Far under anything a meter shows, far above the
   // subnormal numbers that an endless decay would otherwise reach and that are slow to compute.
   static constexpr double kPeakFloor = 1e-15;
-  // Samples processed between two hand-overs of goniometer points and two peak flushes.
+  // Samples processed between two hand-overs of outputs for the goniometer and two peak flushes.
   static constexpr VstInt32 kFeedChunk = 256;
 
   explicit Lumivane(audioMasterCallback hostCallback);
@@ -115,10 +116,11 @@ class Lumivane final : public AudioEffectX {
     double left = 0.0;
     double right = 0.0;
   };
-  // The goniometer coordinates of one chunk's samples, handed to the editor after the chunk.
-  struct ChunkPoints {
-    float side[kFeedChunk];
-    float mid[kFeedChunk];
+  // The outputs of one chunk at full precision, handed to the editor after the chunk for its
+  // goniometer, where the editor offers no room of its own for them.
+  struct alignas(64) ChunkOutputs {
+    double left[kFeedChunk];
+    double right[kFeedChunk];
   };
 
   template <typename Sample>
@@ -128,7 +130,8 @@ class Lumivane final : public AudioEffectX {
   void processBlockWith(Sample** inputs, Sample** outputs, VstInt32 sampleFrames);
   template <typename KernelSet, typename Sample, bool feedsEditor>
   void processChunk(DelayLines& lines, const Sample* input, Sample* left, Sample* right,
-                    VstInt32 sampleFrames, bool vectors, BlockSums& sums, ChunkPoints* points);
+                    VstInt32 sampleFrames, bool vectors, BlockSums& sums,
+                    AEffEditor::OutputRoom feed);
   template <typename KernelSet, typename Sample>
   void sendBlockEnd(const Sample* left, const Sample* right, VstInt32 sampleFrames,
                     const BlockSums& sums);

@@ -56,7 +56,8 @@ inline void processStep(const RunBuffers<Sample>& b, VstInt32 i,
   if constexpr (feedsEditor) {
     sums.left = sums.left + out.left;
     sums.right = sums.right + out.right;
-    Lanes::storeGoniometerPoint(b.side + i, b.mid + i, out.left, out.right);
+    Lanes::store(b.feedLeft + i, out.left);
+    Lanes::store(b.feedRight + i, out.right);
   }
 }
 

@@ -35,20 +35,6 @@ struct SingleSamples {
   }
   static double largestLane(Value value) { return value; }
   static double sumOfLanes(Value value) { return value; }
-  // The goniometer coordinates of a sample: its difference (side) and sum (mid) limited to -2..2
-  // and mapped to 0..1. Computed as float(value + 2) limited to 0..4, times 1/4: limiting commutes
-  // with the rounding to float, whose order it keeps, and 0, 4 and the quarter are exact, so this
-  // is the same float as (limited value + 2) / 4 rounded. NaN stays NaN here, for the caller to
-  // settle.
-  static void storeGoniometerPoint(float* side, float* mid, Value left, Value right) {
-    *side = limitedCoordinate(static_cast<float>(left - right + 2.0));
-    *mid = limitedCoordinate(static_cast<float>(left + right + 2.0));
-  }
-  static float limitedCoordinate(float shifted) {
-    if (4.0f < shifted) shifted = 4.0f;
-    if (0.0f > shifted) shifted = 0.0f;
-    return shifted * 0.25f;
-  }
 };
 
 #if defined(__SSE2__)
@@ -79,17 +65,6 @@ struct SampleVectors {
   }
   static double sumOfLanes(Value values) {
     return _mm_cvtsd_f64(values) + _mm_cvtsd_f64(_mm_unpackhi_pd(values, values));
-  }
-  // Both channels' coordinates in one register of four floats: side in the low half, mid in the
-  // high one. MINPS and MAXPS answer their second operand when either is NaN, which keeps NaN.
-  static void storeGoniometerPoint(float* side, float* mid, Value left, Value right) {
-    const Value two = splat(2.0);
-    const __m128 shifted = _mm_movelh_ps(_mm_cvtpd_ps(_mm_add_pd(_mm_sub_pd(left, right), two)),
-                                         _mm_cvtpd_ps(_mm_add_pd(_mm_add_pd(left, right), two)));
-    const __m128 limited = _mm_max_ps(_mm_setzero_ps(), _mm_min_ps(_mm_set1_ps(4.0f), shifted));
-    const __m128 coordinates = _mm_mul_ps(limited, _mm_set1_ps(0.25f));
-    _mm_storel_pi(reinterpret_cast<__m64*>(side), coordinates);
-    _mm_storeh_pi(reinterpret_cast<__m64*>(mid), coordinates);
   }
 };
 

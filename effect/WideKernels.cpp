@@ -31,17 +31,6 @@ struct WideSampleVectors {
     return SampleVectors::sumOfLanes(
         _mm_add_pd(_mm256_castpd256_pd128(values), _mm256_extractf128_pd(values, 1)));
   }
-  static void storeGoniometerPoint(float* side, float* mid, Value left, Value right) {
-    const Value two = splat(2.0);
-    const __m256 shifted =
-        _mm256_set_m128(_mm256_cvtpd_ps(_mm256_add_pd(_mm256_add_pd(left, right), two)),
-                        _mm256_cvtpd_ps(_mm256_add_pd(_mm256_sub_pd(left, right), two)));
-    const __m256 limited =
-        _mm256_max_ps(_mm256_setzero_ps(), _mm256_min_ps(_mm256_set1_ps(4.0f), shifted));
-    const __m256 coordinates = _mm256_mul_ps(limited, _mm256_set1_ps(0.25f));
-    _mm_storeu_ps(side, _mm256_castps256_ps128(coordinates));
-    _mm_storeu_ps(mid, _mm256_extractf128_ps(coordinates, 1));
-  }
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "host/AEffEditor.h"
 
+#include "host/FeedPoints.h"
+
 AEffEditor::AEffEditor(AudioEffect* effect) : effect(effect), systemWindow(nullptr) {}
 
 AEffEditor::~AEffEditor() = default;
@@ -33,6 +35,18 @@ bool AEffEditor::setKnobMode(VstInt32) { return false; }
 void AEffEditor::setParameter(VstInt32, float) {}
 
 void AEffEditor::setPoints(const float*, const float*, VstInt32) {}
+
+void AEffEditor::setOutputs(const double* left, const double* right, VstInt32 count) {
+  float side[kPointRun];
+  float mid[kPointRun];
+  for (VstInt32 done = 0; done < count; done += kPointRun) {
+    const VstInt32 run = count - done < kPointRun ? count - done : kPointRun;
+    feed_points::pointsOfOutputs(left + done, right + done, run, side, mid);
+    setPoints(side, mid, run);
+  }
+}
+
+AEffEditor::OutputRoom AEffEditor::roomForOutputs(VstInt32) { return OutputRoom{nullptr, nullptr}; }
 
 bool AEffEditor::takesDisplayFeed() const { return true; }
 

@@ -28,19 +28,33 @@ class AEffEditor {
   // cheap and must not block: it runs inside the audio callback.
   virtual void setParameter(VstInt32 index, float value);
   // The goniometer points of a run of audio samples, in sample order: for each i the side value
-  // side[i] and the mid value mid[i] of one point. The effect hands its points over a run at a
-  // time, so that an editor takes a whole run in one call instead of two calls per sample. An
-  // editor that draws no points ignores them, as this default does.
+  // side[i] and the mid value mid[i] of one point. Points come a run at a time (by default from
+  // setOutputs), so that an editor takes a whole run in one call instead of two calls per sample.
+  // An editor that draws no points ignores them, as this default does.
   virtual void setPoints(const float* side, const float* mid, VstInt32 count);
+  // The outputs of a run of audio samples at full precision, in sample order, from which the
+  // goniometer points come (host/FeedPoints.h): the effect's own processing hands its points over
+  // this way, leaving the editor to work them out where and when it likes. This default works
+  // them out at once and passes them to setPoints, a run of at most kPointRun points at a time.
+  virtual void setOutputs(const double* left, const double* right, VstInt32 count);
+  static constexpr VstInt32 kPointRun = 256;
+  // Where the effect may write the outputs of its next `count` samples itself, so that handing
+  // them to setOutputs from there copies nothing; both null where the editor offers no room, as
+  // this default does. Asked on the audio thread, inside the effect's block (see setFeedValue).
+  struct OutputRoom {
+    double* left;
+    double* right;
+  };
+  virtual OutputRoom roomForOutputs(VstInt32 count);
   // Asked by the effect on the audio thread at the start of each block: whether the display feed
   // would reach anything. An editor whose window is closed drops the feed anyway, and saying so
   // spares the audio thread its cost. Must be cheap and thread-safe; this default says yes.
   virtual bool takesDisplayFeed() const;
   // A value of the display feed from the effect's own processing, on the audio thread, in the
-  // order of one block: clear points (10) opens the block, then come its points (setPoints), the
-  // correlation (9) and the peaks (7, 8), and show points (11) closes it. Values that a host sends
-  // through setParameter at the same indices are single calls, not blocks. This default hands the
-  // value to setParameter.
+  // order of one block: clear points (10) opens the block, then come its points (roomForOutputs
+  // and setOutputs), the correlation (9) and the peaks (7, 8), and show points (11) closes it.
+  // Values that a host sends through setParameter at the same indices are single calls, not
+  // blocks. This default hands the value to setParameter.
   virtual void setFeedValue(VstInt32 index, float value);
 
  protected:

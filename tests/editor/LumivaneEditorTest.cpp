@@ -20,6 +20,7 @@
 #include "gui/platform/VirtualKeys.h"
 #include "gui/platform/raster/WindowRecord.h"
 #include "tests/editor/EditorSessionFixture.h"
+#include "tests/effect/RecordingEditor.h"
 
 namespace {
 
@@ -250,6 +251,7 @@ TEST_F(LumivaneEditorWindow, TheFeedReachesMetersAndGoniometer) {
   EXPECT_NEAR(controls().leftPeakMeter->getValue(), effect->getPeakLeft(), 1e-6);
   EXPECT_FLOAT_EQ(controls().rightPeakMeter->getValue(),
                   0.0f);  // the expression line is still silent
+  session->idle(1);  // the goniometer marks the block's points as it draws
   // Left alone: every point lies on the diagonal of the left channel.
   EXPECT_GT(controls().goniometer->countMarked(), 20u);
   for (std::uint32_t x = 0; x < 124; ++x)
@@ -268,8 +270,68 @@ TEST_F(LumivaneEditorWindow, TheFeedReachesMetersAndGoniometer) {
 
 TEST_F(LumivaneEditorWindow, ASilentBlockMarksTheCentreCellOnly) {
   process(std::vector<float>(256, 0.0f));
+  session->idle(1);
   EXPECT_EQ(controls().goniometer->countMarked(), 1u);
   EXPECT_TRUE(controls().goniometer->isMarked(62, 62));
+}
+
+// The goniometer marks the points of the newest block as it draws, on the editor thread: exactly
+// the cells that the display feed's points of that block, fed one by one, mark. Blocks of both
+// sample types, of several chunks, and with outputs beyond the goniometer or not numbers at all.
+TEST_F(LumivaneEditorWindow, ADrawShowsExactlyTheCellsOfTheLastBlocksPoints) {
+  Lumivane twin(nullptr);
+  auto* recorder = new RecordingEditor(&twin);
+  twin.setEditor(recorder);
+  const float settings[6] = {0.3f, 0.2f, 0.4f, 0.3f, 0.9f, 0.8f};
+  for (VstInt32 i = 0; i < 6; ++i) {
+    setByHost(i, settings[i]);
+    twin.setParameter(i, settings[i]);
+  }
+  std::vector<float> broken = tone(300, 3.0f, 0.2f);
+  broken[17] = std::numeric_limits<float>::quiet_NaN();
+  broken[90] = std::numeric_limits<float>::infinity();
+  struct Block {
+    std::vector<float> input;
+    bool wide;  // processDoubleReplacing
+  };
+  const Block blocks[] = {{tone(2048, 0.7f, 0.013f), false}, {tone(700, 0.9f, 0.07f), false},
+                          {tone(1000, 0.8f, 0.031f), true},  {broken, false},
+                          {tone(1, 0.5f, 1.0f), true},       {tone(513, 1.4f, 0.11f), true}};
+  HeldReference<gui::CBitmap> image(new gui::CBitmap(layout::kGoniometerImage));
+  for (const Block& block : blocks) {
+    SCOPED_TRACE(block.input.size());
+    const auto frames = static_cast<VstInt32>(block.input.size());
+    if (block.wide) {
+      std::vector<double> input(block.input.begin(), block.input.end());
+      std::vector<double> left(input.size()), right(input.size());
+      double* inputs[] = {input.data()};
+      double* outputs[] = {left.data(), right.data()};
+      record()->processDoubleReplacing(record(), inputs, outputs, frames);
+      twin.processDoubleReplacing(inputs, outputs, frames);
+    } else {
+      std::vector<float> input = block.input;
+      std::vector<float> left(input.size()), right(input.size());
+      float* inputs[] = {input.data()};
+      float* outputs[] = {left.data(), right.data()};
+      record()->processReplacing(record(), inputs, outputs, frames);
+      twin.processReplacing(inputs, outputs, frames);
+    }
+    session->idle(1);
+
+    const std::vector<float> side = recorder->valuesOf(kTagPointSide);
+    const std::vector<float> mid = recorder->valuesOf(kTagPointMid);
+    ASSERT_EQ(side.size(), block.input.size());
+    HeldReference<CGoniometer> expected(new CGoniometer(layout::kGoniometerRect, image.get()));
+    for (std::size_t i = 0; i < side.size(); ++i) {
+      expected->setColumn(side[i]);
+      expected->plotRow(mid[i]);
+    }
+    recorder->values.clear();
+    EXPECT_EQ(controls().goniometer->countMarked(), expected->countMarked());
+    for (std::uint32_t y = 0; y < 124; ++y)
+      for (std::uint32_t x = 0; x < 124; ++x)
+        ASSERT_EQ(controls().goniometer->isMarked(x, y), expected->isMarked(x, y)) << x << ", " << y;
+  }
 }
 
 TEST_F(LumivaneEditorWindow, BrokenAudioDrawsNothingOutsideTheMetersAndTheGoniometer) {
