@@ -148,6 +148,164 @@ TEST(Win32Blending, TheWindows98PathGivesWhatAlphaBlendGives) {
   EXPECT_NE(direct.pixel(1, 1), direct.pixel(0, 0));
 }
 
+// --- Drawing from images, as a bitmap draws ---------------------------------------------------
+
+constexpr platform::BlendFunction kOpaqueBlend{0, 0, 255, platform::kSourceAlpha};
+
+// A 4 x 4 image of one premultiplied colour and alpha, selected into no device.
+platform::PlatformImage* filledImage(uint8_t value, uint8_t alpha) {
+  platform::PlatformImage* image = platform::createImage(4, 4);
+  for (int32_t row = 0; row < 4; ++row) {
+    uint8_t* pixel = platform::imagePixelRow(image, row);
+    for (int32_t x = 0; x < 16; x += 4) {
+      pixel[x] = pixel[x + 1] = pixel[x + 2] = value;
+      pixel[x + 3] = alpha;
+    }
+  }
+  return image;
+}
+
+uint32_t pixelOf(platform::PlatformImage* image, int32_t x, int32_t y) {
+  uint32_t value;
+  std::memcpy(&value, platform::imagePixelRow(image, y) + x * 4, 4);
+  return value;
+}
+
+// One draw of a block of `image` onto `target` through a device made for the draw, as CBitmap
+// draws: false when the image could not be selected or the blend refused.
+bool blendOnce(platform::PlatformDevice* target, platform::PlatformImage* image, CViewRect block,
+               CViewPoint source, platform::BlendFunction blend = kOpaqueBlend) {
+  platform::PlatformDevice* device = platform::createCompatibleDevice(target);
+  platform::PlatformImage* previous = device->selectImage(image);
+  const bool blended = previous != nullptr &&
+                       platform::alphaBlend(target, block.left, block.top, block.getWidth(),
+                                            block.getHeight(), device, source.x, source.y, blend);
+  if (previous != nullptr) device->selectImage(previous);
+  platform::deleteDevice(device);
+  return blended;
+}
+
+TEST(Win32ImageDrawing, AnOpaqueImageGivesItsStoredPixelsAndABlockLeavingItDrawsNothing) {
+  BlendSurface target(40, 255);
+  platform::PlatformImage* opaque = filledImage(200, 255);
+  const uint32_t untouched = target.pixel(0, 0);
+  ASSERT_TRUE(blendOnce(target.device, opaque, CViewRect(1, 1, 3, 3), CViewPoint(0, 0)));
+  EXPECT_EQ(target.pixel(1, 1), pixelOf(opaque, 0, 0));
+  EXPECT_EQ(target.pixel(2, 2), pixelOf(opaque, 0, 0));
+  EXPECT_EQ(target.pixel(3, 3), untouched);
+  EXPECT_FALSE(blendOnce(target.device, opaque, CViewRect(0, 0, 4, 4), CViewPoint(1, 0)))
+      << "the block leaves the image";
+  EXPECT_EQ(target.pixel(0, 0), untouched);
+  EXPECT_EQ(target.pixel(3, 3), untouched);
+  platform::deleteObject(opaque);
+}
+
+// Opacity is read again once the pixels change, whether through their rows or drawn by GDI.
+TEST(Win32ImageDrawing, AnImageChangedSinceItsLastDrawIsBlendedAsItIsNow) {
+  platform::PlatformImage* image = filledImage(200, 255);
+  BlendSurface first(40, 255);
+  ASSERT_TRUE(blendOnce(first.device, image, CViewRect(0, 0, 4, 4), CViewPoint(0, 0)));
+  EXPECT_EQ(first.pixel(0, 0), pixelOf(image, 0, 0));
+
+  std::memset(platform::imagePixelRow(image, 0), 0, 4);  // the top-left pixel transparent
+  BlendSurface second(40, 255);
+  ASSERT_TRUE(blendOnce(second.device, image, CViewRect(0, 0, 4, 4), CViewPoint(0, 0)));
+  EXPECT_EQ(second.pixel(0, 0), BlendSurface(40, 255).pixel(0, 0)) << "a transparent pixel";
+  EXPECT_EQ(second.pixel(1, 0), pixelOf(image, 1, 0));
+
+  std::memset(platform::imagePixelRow(image, 0), 200, 3);
+  platform::imagePixelRow(image, 0)[3] = 255;  // opaque again
+  BlendSurface third(40, 255);
+  ASSERT_TRUE(blendOnce(third.device, image, CViewRect(0, 0, 4, 4), CViewPoint(0, 0)));
+  EXPECT_EQ(third.pixel(0, 0), pixelOf(image, 0, 0));
+
+  // A device of its own, as an off-screen context's, takes the image to draw into it: GDI fills
+  // leave the fourth byte 0, and the next draw blends that row.
+  platform::PlatformDevice* painter = platform::createCompatibleDevice(nullptr);
+  painter->setBackgroundMode(platform::kBackgroundTransparent);
+  platform::PlatformImage* previous = painter->selectImage(image);
+  ASSERT_NE(previous, nullptr) << "the image left the device it is drawn from";
+  platform::PlatformBrush* grey = platform::createSolidBrush(platform::makeColor(100, 100, 100));
+  painter->fillRect(CViewRect(0, 3, 4, 4), grey);
+  painter->selectImage(previous);
+  platform::deleteDevice(painter);
+  platform::deleteObject(grey);
+  BlendSurface fourth(40, 255);
+  ASSERT_TRUE(blendOnce(fourth.device, image, CViewRect(0, 0, 4, 4), CViewPoint(0, 0)));
+  EXPECT_EQ(fourth.pixel(2, 3) & 0xFFFFFF, 0x8C8C8Cu) << "100 over 40 with alpha 0: 140";
+  EXPECT_EQ(fourth.pixel(2, 2), pixelOf(image, 2, 2));
+  platform::deleteObject(image);
+}
+
+TEST(Win32ImageDrawing, WhileADrawUsesAnImageNoOtherDeviceTakesItAndItsDeviceGoesWithIt) {
+  const GuiObjects before = GuiObjects::now();
+  platform::PlatformImage* image = filledImage(200, 255);
+  platform::PlatformDevice* drawing = platform::createCompatibleDevice(nullptr);
+  platform::PlatformImage* original = drawing->selectImage(image);
+  ASSERT_NE(original, nullptr);
+  platform::PlatformDevice* other = platform::createCompatibleDevice(nullptr);
+  other->setBackgroundMode(platform::kBackgroundTransparent);
+  EXPECT_EQ(other->selectImage(image), nullptr) << "one device at a time";
+  drawing->selectImage(original);
+  platform::deleteDevice(drawing);
+  platform::PlatformImage* previous = other->selectImage(image);
+  EXPECT_NE(previous, nullptr) << "no draw uses it any more";
+  other->selectImage(previous);
+  platform::deleteDevice(other);
+  {
+    BlendSurface target(40, 255);
+    EXPECT_TRUE(blendOnce(target.device, image, CViewRect(0, 0, 4, 4), CViewPoint(0, 0)));
+  }
+  platform::deleteObject(image);
+  EXPECT_EQ(GetObjectType(platform::win32::toHandle(image)), 0u) << "the image was deleted";
+  const GuiObjects after = GuiObjects::now();
+  EXPECT_EQ(after.gdi(), before.gdi()) << after.changesSince(before);
+}
+
+// Pixels and copies written straight into a DIB section's memory match what GDI's own calls
+// write, clip included.
+TEST(Win32ImageDrawing, PixelsAndCopiesInAnImagesMemoryMatchGdisOwn) {
+  platform::PlatformImage* source = filledImage(200, 255);
+  std::memset(platform::imagePixelRow(source, 2) + 4, 77, 4);
+  const auto paint = [&](bool throughGdi) {
+    platform::PlatformImage* image = filledImage(40, 255);
+    platform::PlatformDevice* device = platform::createCompatibleDevice(nullptr);
+    device->setBackgroundMode(platform::kBackgroundTransparent);
+    platform::PlatformImage* previous = device->selectImage(image);
+    platform::PlatformDevice* from = platform::createCompatibleDevice(nullptr);
+    platform::PlatformImage* fromPrevious = from->selectImage(source);
+    device->selectClipRect(CViewRect(0, 0, 3, 3));
+    const platform::PlatformColor green = platform::makeColor(0, 255, 0);
+    if (throughGdi) {
+      HDC context = platform::win32::drawingContextOf(device);
+      SetPixel(context, 1, 0, green);
+      SetPixel(context, 3, 3, green);
+      BitBlt(context, 0, 1, 2, 2, platform::win32::deviceContextOf(from), 0, 1, SRCCOPY);
+      BitBlt(context, 2, 2, 2, 2, platform::win32::deviceContextOf(from), 0, 0, SRCCOPY);
+    } else {
+      device->setPixel(1, 0, green);
+      device->setPixel(3, 3, green);  // outside the clip
+      device->bitBlt(0, 1, 2, 2, from, 0, 1, platform::kSourceCopy);
+      device->bitBlt(2, 2, 2, 2, from, 0, 0, platform::kSourceCopy);  // partly outside
+    }
+    from->selectImage(fromPrevious);
+    platform::deleteDevice(from);
+    device->selectImage(previous);
+    platform::deleteDevice(device);
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; y < 4; ++y) {
+      for (int32_t x = 0; x < 4; ++x) pixels.push_back(pixelOf(image, x, y));
+    }
+    platform::deleteObject(image);
+    return pixels;
+  };
+  const std::vector<uint32_t> direct = paint(false);
+  EXPECT_EQ(direct, paint(true));
+  EXPECT_EQ(direct[1], 0x0000FF00u) << "green with a zero fourth byte";
+  EXPECT_EQ(direct[2 * 4 + 1], 0x4D4D4D4Du) << "the copied pixel, all four bytes";
+  platform::deleteObject(source);
+}
+
 // --- Windows and the window procedure -------------------------------------------------------
 
 std::vector<platform::WindowMessage> received;
@@ -928,6 +1086,10 @@ TEST_F(FrameOnScreen, AViewThatThrowsWhileDrawingLeavesNoPaintOpen) {
   frame->addView(view);
   repaint(frameWindow());  // the back buffer and what the system makes on first use
   view->throws = true;
+  // A failed paint leaves the view's clip rectangle on the back buffer; the next paint draws the
+  // background under it, and the back buffer's device takes its clip region then (the layer
+  // selects a clip rectangle when something is first drawn under it).
+  repaint(frameWindow());
   const int drawsBefore = view->draws;
   const GuiObjects before = GuiObjects::now();
   for (int i = 0; i < 10; ++i) {

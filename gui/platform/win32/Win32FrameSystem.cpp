@@ -3,14 +3,18 @@
 //   joinDragAndDrop, paired only when it succeeded), then LoadLibraryA / FreeLibrary of
 //   "msimg32.dll" with GetProcAddress of AlphaBlend and TransparentBlt and GetVersionExA;
 // - alphaBlend (AlphaBlend; on Windows 98 from a plain copy of the block, CreateCompatibleBitmap
-//   + BitBlt), transparentBlit (TransparentBlt on the NT family only).
+//   + BitBlt), transparentBlit (TransparentBlt on the NT family only). An opaque image blended
+//   source-over at full constant opacity is copied with BitBlt instead: every pixel has alpha
+//   255, so the blend gives exactly the stored pixels (Win32ImageHolders.h).
 // Bitmaps may be drawn before any frame exists or after every frame has gone, so the first blend
 // loads the library once more for the rest of the process: the entry points never dangle.
 
 #include "gui/platform/win32/Win32FrameSystem.h"
 
 #include "gui/platform/Platform.h"
+#include "gui/platform/win32/Win32Device.h"
 #include "gui/platform/win32/Win32Handles.h"
+#include "gui/platform/win32/Win32ImageHolders.h"
 
 namespace gui {
 namespace platform {
@@ -71,6 +75,20 @@ BLENDFUNCTION blendFunctionOf(BlendFunction blend) {
   return BLENDFUNCTION{blend.operation, blend.flags, blend.constantAlpha, blend.alphaFormat};
 }
 
+// A block whose blend gives the source's stored pixels: source-over at full constant opacity with
+// the source's own alpha, from an opaque image, the block inside it (a blend refuses a block
+// that leaves its source, where a copy would draw the part inside).
+bool blendIsCopy(PlatformDevice* source, int32_t x, int32_t y, int32_t width, int32_t height,
+                 BlendFunction blend) {
+  if (blend.operation != 0 || blend.flags != 0 || blend.constantAlpha != 255 ||
+      blend.alphaFormat != kSourceAlpha) {
+    return false;
+  }
+  const HBITMAP image = static_cast<win32::Win32Device*>(source)->heldImage();
+  return image != nullptr &&
+         win32::Win32ImageHolders::instance().isOpaqueBlock(image, x, y, width, height);
+}
+
 struct FrameHold {
   bool joinedDragAndDrop = false;
   HMODULE library = nullptr;
@@ -85,7 +103,7 @@ bool alphaBlendFromCopy(PlatformDevice* target, int32_t x, int32_t y, int32_t wi
                         BlendFunction blend) {
   const BlendingLibrary& library = blendingForDrawing();
   if (library.alphaBlend == nullptr) return false;
-  HDC targetContext = deviceContextOf(target);
+  HDC targetContext = drawingContextOf(target);
   HBITMAP copy = CreateCompatibleBitmap(targetContext, width, height);
   if (copy == nullptr) return false;
   bool blended = false;
@@ -128,12 +146,16 @@ void releaseFrameSystem(FrameSystem* system) {
 
 bool alphaBlend(PlatformDevice* target, int32_t x, int32_t y, int32_t width, int32_t height,
                 PlatformDevice* source, int32_t sourceX, int32_t sourceY, BlendFunction blend) {
+  if (source != nullptr && blendIsCopy(source, sourceX, sourceY, width, height, blend)) {
+    return BitBlt(win32::drawingContextOf(target), x, y, width, height,
+                  win32::deviceContextOf(source), sourceX, sourceY, SRCCOPY) != FALSE;
+  }
   const BlendingLibrary& library = blendingForDrawing();
   if (library.alphaBlend == nullptr) return false;
   if (library.windows98) {
     return win32::alphaBlendFromCopy(target, x, y, width, height, source, sourceX, sourceY, blend);
   }
-  return library.alphaBlend(win32::deviceContextOf(target), x, y, width, height,
+  return library.alphaBlend(win32::drawingContextOf(target), x, y, width, height,
                             win32::deviceContextOf(source), sourceX, sourceY, width, height,
                             blendFunctionOf(blend)) != FALSE;
 }
@@ -142,7 +164,7 @@ bool transparentBlit(PlatformDevice* target, int32_t x, int32_t y, int32_t width
                      PlatformDevice* source, int32_t sourceX, int32_t sourceY, PlatformColor key) {
   const BlendingLibrary& library = blendingForDrawing();
   if (library.transparentBlt == nullptr) return false;
-  return library.transparentBlt(win32::deviceContextOf(target), x, y, width, height,
+  return library.transparentBlt(win32::drawingContextOf(target), x, y, width, height,
                                 win32::deviceContextOf(source), sourceX, sourceY, width, height,
                                 key & 0xFFFFFF) != FALSE;
 }

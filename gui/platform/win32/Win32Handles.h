@@ -6,7 +6,7 @@
 //   windows = HWND); the seam never dereferences them;
 // - the swapped-buttons setting, read when the frame's window class is registered;
 // - the module instance the window class, the child windows and the resources belong to;
-// - the HDC behind a PlatformDevice (Win32Device.h);
+// - the HDC behind a PlatformDevice (Win32Device.h), to read from or to draw into;
 // - the guard that keeps C++ exceptions inside the callbacks Windows calls.
 
 #ifndef NOMINMAX
@@ -40,8 +40,10 @@ inline CViewRect fromRect(const RECT& rect) {
   return CViewRect(rect.left, rect.top, rect.right, rect.bottom);
 }
 
-// The device context of a device made by this layer; null for null.
+// The device context of a device made by this layer, to copy or read from; null for null.
 HDC deviceContextOf(PlatformDevice* device);
+// The same, to draw into: the device's clip rectangle applied first.
+HDC drawingContextOf(PlatformDevice* device);
 
 // GetSystemMetrics(SM_SWAPBUTTON) as read when the first frame window registered the class.
 bool buttonsSwapped();

@@ -4,9 +4,11 @@
 //   setting read with the window class maps them), getCursorPosition (GetCursorPos),
 //   getDoubleClickTime;
 // - graphic objects: createPen (CreatePenIndirect), createSolidBrush (CreateBrushIndirect),
-//   createFont (CreateFontIndirectA), deleteObject (DeleteObject);
+//   createFont (CreateFontIndirectA), deleteObject (DeleteObject; an image's holder goes first);
 // - images: createImage (CreateDIBSection), imagePixelRow (GdiFlush, GetObjectA of the DIB
-//   section), createCompatibleImage (CreateCompatibleBitmap), createMonochromeImage
+//   section), createCompatibleImage (CreateCompatibleBitmap, or CreateDIBSection for a memory
+//   device holding a 32-bit image: GetObjectType, GetCurrentObject, GetObjectA),
+//   createMonochromeImage
 //   (CreateBitmap), getImageSize (GetObjectA);
 // - resources: findLibraryResource (FindResourceA "PNG", SizeofResource, LoadResource,
 //   LockResource), loadBitmapResource (LoadBitmapA).
@@ -17,6 +19,7 @@
 #include "gui/platform/Platform.h"
 #include "gui/platform/ResourceOverrides.h"
 #include "gui/platform/win32/Win32Handles.h"
+#include "gui/platform/win32/Win32ImageHolders.h"
 
 namespace gui {
 namespace platform {
@@ -45,6 +48,14 @@ constexpr int64_t kMaximumImagePixels = int64_t(1) << 24;
 bool isReasonableSize(int32_t width, int32_t height) {
   return width > 0 && height > 0 && width <= kMaximumImageSide && height <= kMaximumImageSide &&
          int64_t(width) * height <= kMaximumImagePixels;
+}
+
+// The bits per pixel of the image a memory device holds.
+int bitsPerPixelOf(HDC memoryDevice) {
+  BITMAP bitmap{};
+  HGDIOBJ image = GetCurrentObject(memoryDevice, OBJ_BITMAP);
+  if (image == nullptr || GetObjectA(image, sizeof(bitmap), &bitmap) == 0) return 0;
+  return bitmap.bmBitsPixel;
 }
 
 bool isDown(int virtualKey) { return GetAsyncKeyState(virtualKey) < 0; }
@@ -122,8 +133,11 @@ void deleteObject(PlatformBrush* brush) {
 void deleteObject(PlatformFont* font) {
   if (font != nullptr) DeleteObject(toHandle(font));
 }
+// An image goes with its holder, which must let go of it first.
 void deleteObject(PlatformImage* image) {
-  if (image != nullptr) DeleteObject(toHandle(image));
+  if (image == nullptr) return;
+  win32::Win32ImageHolders::instance().release(toHandle(image));
+  DeleteObject(toHandle(image));
 }
 
 // --- Images ---------------------------------------------------------------------------------
@@ -143,6 +157,8 @@ PlatformImage* createImage(int32_t width, int32_t height) {
 
 uint8_t* imagePixelRow(PlatformImage* image, int32_t row) {
   if (image == nullptr) return nullptr;
+  // The row may be written: the image's opacity is read again before its next blend.
+  win32::Win32ImageHolders::instance().pixelsWritten(toHandle(image));
   // Drawing into the image may still be queued in GDI; it lands before the memory is read.
   GdiFlush();
   DIBSECTION section{};
@@ -158,10 +174,16 @@ uint8_t* imagePixelRow(PlatformImage* image, int32_t row) {
   return static_cast<uint8_t*>(bitmap.bmBits) + intptr_t(storedRow) * bitmap.bmWidthBytes;
 }
 
+// Where the reference is a memory device drawing in 32 bits, a DIB section of that format: its
+// pixels can be written straight into its memory (Win32Device.h).
 PlatformImage* createCompatibleImage(PlatformDevice* reference, int32_t width, int32_t height) {
   if (!isReasonableSize(width, height)) return nullptr;
   if (reference != nullptr) {
-    return win32::toImage(CreateCompatibleBitmap(win32::deviceContextOf(reference), width, height));
+    HDC context = win32::deviceContextOf(reference);
+    if (GetObjectType(context) == OBJ_MEMDC && bitsPerPixelOf(context) == 32) {
+      return createImage(width, height);
+    }
+    return win32::toImage(CreateCompatibleBitmap(context, width, height));
   }
   HDC screen = GetDC(nullptr);
   HBITMAP image = CreateCompatibleBitmap(screen, width, height);
