@@ -31,7 +31,7 @@ const std::vector<CheckDefinition>& allChecks() {
       {"parameter-indices-out-of-range", "parameter calls with indices the plug-in does not have",
        checkParameterIndicesOutOfRange, CheckTier::robustness},
       {"program-switches-during-audio",
-       "program switches, some to programs it lacks, while audio runs",
+       "program switches among the programs it has, while audio runs",
        checkProgramSwitchesDuringAudio},
       {"opcode-fuzz", "every opcode 0 to 127 with random arguments and valid pointers",
        checkOpcodeFuzz, CheckTier::robustness},

@@ -198,30 +198,24 @@ std::string checkProgramSwitchesDuringAudio(CheckContext& context) {
   if (programs == 0) throw CheckSkipped("the plug-in has no programs");
   effect.start(kRate, kBlock);
   AudioThread audio(effect, effect.precisions().front(), kBlock, kRate);
-  const VstInt32 outside[] = {-1, programs, std::numeric_limits<VstInt32>::max()};
   int switches = context.scaled(50);
   RecentCalls recent;
+  // Only programs the plug-in has: hosts ask for no others. Other numbers come with the opcode
+  // fuzz among the robustness probes.
   for (int i = 0; i < switches && !audio.failed(); ++i) {
-    // One switch in five asks for a program the plug-in does not have, which it must ignore.
-    bool valid = i % 5 != 4;
-    VstInt32 program = valid ? static_cast<VstInt32>(context.between(0, programs - 1))
-                             : outside[context.between(0, std::size(outside) - 1)];
+    VstInt32 program = static_cast<VstInt32>(context.between(0, programs - 1));
     std::string call = "effSetProgram(" + std::to_string(program) + ")";
     recent.add(call);
     context.step(call + " with audio running");
-    VstIntPtr before = effect.dispatch(effGetProgram);
     effect.dispatch(effSetProgram, 0, program);
     VstIntPtr now = effect.dispatch(effGetProgram);
-    if ((valid && now != program) || (!valid && now != before))
-      throw CheckFailure("effGetProgram answers " + std::to_string(now) + " after " + call +
-                         (valid ? "" : ", a program the plug-in does not have"));
+    if (now != program)
+      throw CheckFailure("effGetProgram answers " + std::to_string(now) + " after " + call);
     TextAnswer name = TextAnswer::ask(effect, effGetProgramName);
     if (!name.problem.empty())
       throw CheckFailure("effGetProgramName after " + call + " " + name.problem);
     audio.waitForWholeBlock();
   }
   stopAudio(audio, recent);
-  return std::to_string(switches) +
-         " program switches, one in five to a program it does not have, with audio "
-         "running on another thread";
+  return std::to_string(switches) + " program switches with audio running on another thread";
 }
