@@ -63,13 +63,19 @@ inline void reportPerSample(benchmark::State& state, std::int64_t framesPerItera
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// Processes blocks of state.range(0) samples of a musical signal, with busy settings, for as long
+// Busy settings: both lines read, at 17 and 1075 samples back at 44100 Hz, and every weight of the
+// law neither 0 nor 1.
+struct EffectSettings {
+  float values[6];
+};
+constexpr EffectSettings kBusySettings = {{0.4f, 0.6f, 0.7f, 0.2f, 0.8f, 0.9f}};
+
+// Processes blocks of `frames` samples of a musical signal, with the settings given, for as long
 // as the benchmark asks, and reports the time per sample.
 template <typename Sample>
-void measureProcessing(benchmark::State& state, Lumivane& effect) {
-  auto frames = static_cast<VstInt32>(state.range(0));
-  const float parameters[6] = {0.4f, 0.6f, 0.7f, 0.2f, 0.8f, 0.9f};
-  for (VstInt32 i = 0; i < 6; ++i) effect.setParameter(i, parameters[i]);
+void measureProcessing(benchmark::State& state, Lumivane& effect, VstInt32 frames,
+                       const EffectSettings& settings) {
+  for (VstInt32 i = 0; i < 6; ++i) effect.setParameter(i, settings.values[i]);
   std::vector<Sample> input = musicalSignal<Sample>(static_cast<std::size_t>(frames));
   std::vector<Sample> left(input.size()), right(input.size());
   Sample* inputs[] = {input.data()};
@@ -80,4 +86,10 @@ void measureProcessing(benchmark::State& state, Lumivane& effect) {
     benchmark::DoNotOptimize(right.data());
   }
   reportPerSample(state, frames);
+}
+
+// Blocks of state.range(0) samples with the busy settings.
+template <typename Sample>
+void measureProcessing(benchmark::State& state, Lumivane& effect) {
+  measureProcessing<Sample>(state, effect, static_cast<VstInt32>(state.range(0)), kBusySettings);
 }

@@ -20,7 +20,7 @@ struct RunBuffers {
   Sample* right;
   const double* preDelayRead;
   const double* expressionRead;
-  double* historyStore;
+  double* historyStore;  // where the run's input goes, unless it lies there already
   const double* decayWeights;  // decay from each sample to the end of its chunk
   // The outputs at full precision for the editor's goniometer while an editor takes the feed;
   // else null.
@@ -38,6 +38,14 @@ struct ChannelPair {
 // channel, and (only for an editor) the sums of the outputs.
 struct ChunkGather {
   ChannelPair<double> peaks, sums;
+};
+
+// How a run goes through its samples. Both vector orders need buffers that do not overlap partly
+// and, when the history is written in the run, taps at least a vector's width back.
+enum class RunOrder {
+  samples,              // one by one, each input written into the history after its reads
+  vectors,              // in vectors, then one by one; each input written after its reads
+  vectorsAfterHistory,  // the same over input that lies in the history already (copyToHistory)
 };
 
 // The parameters in use and the change count they were read at: a run stops at the first step
@@ -63,8 +71,11 @@ struct WideKernels {
   // The run of processRunReading (ProcessingKernels.h).
   template <typename Sample, bool feedsEditor>
   static VstInt32 processRun(bool preDelayLine, bool expressionLine, const RunBuffers<Sample>& b,
-                             VstInt32 run, bool vectors, const RunSettings& settings,
+                             VstInt32 run, RunOrder order, const RunSettings& settings,
                              ChunkGather& gather);
+  // The input into the history ahead of runs in vectors (copyToHistoryIn, ProcessingKernels.h).
+  template <typename Sample>
+  static void copyToHistory(const Sample* input, double* history, VstInt32 count);
   template <typename Sample>
   static DeviationSums<double> deviationSums(const Sample* left, const Sample* right,
                                              VstInt32 count, double meanLeft, double meanRight);

@@ -432,6 +432,7 @@ void Lumivane::processChunk(DelayLines& lines, const Sample* input, Sample* left
                             AEffEditor::OutputRoom feed) {
   InputHistory& history = lines.history;
   history.makeRoom(sampleFrames);
+  bool historyFirst = false;
   const double* decayWeights =
       lines.decayPowers.data() + static_cast<std::ptrdiff_t>(kFeedChunk - sampleFrames);
   ChunkGather gather{{peakLeft * decayWeights[0], peakRight * decayWeights[0]}, {0.0, 0.0}};
@@ -439,6 +440,18 @@ void Lumivane::processChunk(DelayLines& lines, const Sample* input, Sample* left
     if (parameterGeneration.load(std::memory_order_acquire) != settings.generation ||
         settings.lines != &lines)
       settings = mixSettings(lines);
+    // With a tap shorter than a vector at the chunk's start, the whole chunk's input goes into the
+    // history before any run, so that the runs still go in vectors: a vector then never reads
+    // what it writes, whatever the taps. Longer taps keep the single pass, which is quicker.
+    // Buffers that overlap partly go sample by sample, each input read only once the outputs
+    // before it are stored.
+    if (done == 0 && vectors && vectorWidth > 1 &&
+        !(vectorsCanRead(settings.readsPreDelayLine, settings.preDelaySamplesAgo, vectorWidth) &&
+          vectorsCanRead(settings.readsExpressionLine, settings.expressionSamplesAgo,
+                         vectorWidth))) {
+      historyFirst = true;
+      KernelSet::copyToHistory(input, history.next(), sampleFrames);
+    }
     const RunBuffers<Sample> buffers{input + done,
                                      left + done,
                                      right + done,
@@ -452,12 +465,15 @@ void Lumivane::processChunk(DelayLines& lines, const Sample* input, Sample* left
         vectors && vectorWidth > 1 &&
         vectorsCanRead(settings.readsPreDelayLine, settings.preDelaySamplesAgo, vectorWidth) &&
         vectorsCanRead(settings.readsExpressionLine, settings.expressionSamplesAgo, vectorWidth);
+    const RunOrder order = historyFirst   ? RunOrder::vectorsAfterHistory
+                           : runInVectors ? RunOrder::vectors
+                                          : RunOrder::samples;
     const RunSettings runSettings{{settings.dry, settings.wet, settings.crossFeed, settings.mix},
                                   &parameterGeneration,
                                   settings.generation};
     done += KernelSet::template processRun<Sample, feedsEditor>(
         settings.readsPreDelayLine, settings.readsExpressionLine, buffers, sampleFrames - done,
-        runInVectors, runSettings, gather);
+        order, runSettings, gather);
   }
   history.advance(sampleFrames);
   lines.write1 = advance(lines.write1, sampleFrames, lines.length1);

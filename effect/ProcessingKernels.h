@@ -31,22 +31,25 @@ inline StereoOutput<Value> mixSample(const MixCoefficients<Value>& c, Value x, V
 
 // One sample, or one vector of samples, at offset i of the run: both taps are read before the
 // input is written (so a tap that lies a whole line behind reads the oldest sample), then the
-// outputs are stored and gathered for the feed.
+// outputs are stored and gathered for the feed. Unless the step writes the input into the history
+// itself, the run's input lies there already (copyToHistory): a tap at least one sample back reads
+// only what came before the step, so it reads the same either way.
 template <typename Lanes, typename Sample, bool feedsEditor, bool readsPreDelayLine,
-          bool readsExpressionLine>
+          bool readsExpressionLine, bool storesHistory>
 inline void processStep(const RunBuffers<Sample>& b, VstInt32 i,
                         const MixCoefficients<typename Lanes::Value>& c,
                         ChannelPair<typename Lanes::Value>& peaks,
                         ChannelPair<typename Lanes::Value>& sums) {
   using Value = typename Lanes::Value;
-  const Value x = Lanes::load(b.input + i);
+  // Once in the history, the input is read back from there: already in double precision.
+  const Value x = storesHistory ? Lanes::load(b.input + i) : Lanes::load(b.historyStore + i);
   Value preDelayed = x;
   Value expressed = x;
   if constexpr (readsPreDelayLine) preDelayed = Lanes::load(b.preDelayRead + i);
   if constexpr (readsExpressionLine) expressed = Lanes::load(b.expressionRead + i);
   const StereoOutput<Value> out = mixSample(c, x, preDelayed, expressed);
 
-  Lanes::store(b.historyStore + i, x);
+  if constexpr (storesHistory) Lanes::store(b.historyStore + i, x);
   Lanes::store(b.left + i, out.left);
   Lanes::store(b.right + i, out.right);
 
@@ -72,7 +75,7 @@ inline bool parametersChanged(const RunSettings& settings) {
 // lanes are locals, all of which stay in registers; behind a reference the compiler would load
 // and store them around every store to a sample buffer, which might alias them.
 template <typename Lanes, typename Sample, bool feedsEditor, bool readsPreDelayLine,
-          bool readsExpressionLine>
+          bool readsExpressionLine, bool storesHistory>
 inline VstInt32 stepRun(const RunBuffers<Sample> b, VstInt32 i, VstInt32 run,
                         const RunSettings settings, ChunkGather& gather) {
   using Value = typename Lanes::Value;
@@ -84,8 +87,8 @@ inline VstInt32 stepRun(const RunBuffers<Sample> b, VstInt32 i, VstInt32 run,
   ChannelPair<Value> sums{zero, zero};
   for (; i + Lanes::kWidth <= run; i += Lanes::kWidth) {
     if (i > 0 && parametersChanged(settings)) break;
-    processStep<Lanes, Sample, feedsEditor, readsPreDelayLine, readsExpressionLine>(b, i, c, peaks,
-                                                                                    sums);
+    processStep<Lanes, Sample, feedsEditor, readsPreDelayLine, readsExpressionLine,
+                storesHistory>(b, i, c, peaks, sums);
   }
   gather.peaks.left = SingleSamples::raisePeak(gather.peaks.left, Lanes::largestLane(peaks.left));
   gather.peaks.right =
@@ -97,34 +100,51 @@ inline VstInt32 stepRun(const RunBuffers<Sample> b, VstInt32 i, VstInt32 run,
   return i;
 }
 
-// Processes up to `run` samples: in vectors of Vectors while `vectors` allows (the taps lie far
-// enough behind for no vector to read what it writes itself), the rest one by one. Answers the
-// number of samples done.
+// Processes up to `run` samples in the order given (RunOrder): vectors of Vectors while a whole one
+// fits, the rest one by one, or all one by one. Over input that lies in the history already
+// (copyToHistory) no tap, however short, reads what its own vector writes. Answers the number of
+// samples done.
 template <typename Vectors, typename Sample, bool feedsEditor, bool readsPreDelayLine,
           bool readsExpressionLine>
-inline VstInt32 processRun(const RunBuffers<Sample>& b, VstInt32 run, bool vectors,
+inline VstInt32 processRun(const RunBuffers<Sample>& b, VstInt32 run, RunOrder order,
                            const RunSettings& settings, ChunkGather& gather) {
-  VstInt32 i = 0;
-  if (vectors) {
-    i = stepRun<Vectors, Sample, feedsEditor, readsPreDelayLine, readsExpressionLine>(
-        b, i, run, settings, gather);
+  if (order != RunOrder::vectorsAfterHistory) {
+    VstInt32 i = 0;
+    if (order == RunOrder::vectors) {
+      i = stepRun<Vectors, Sample, feedsEditor, readsPreDelayLine, readsExpressionLine, true>(
+          b, i, run, settings, gather);
+    }
+    return stepRun<SingleSamples, Sample, feedsEditor, readsPreDelayLine, readsExpressionLine,
+                   true>(b, i, run, settings, gather);
   }
-  return stepRun<SingleSamples, Sample, feedsEditor, readsPreDelayLine, readsExpressionLine>(
-      b, i, run, settings, gather);
+  const VstInt32 i =
+      stepRun<Vectors, Sample, feedsEditor, readsPreDelayLine, readsExpressionLine, false>(
+          b, 0, run, settings, gather);
+  return stepRun<SingleSamples, Sample, feedsEditor, readsPreDelayLine, readsExpressionLine,
+                 false>(b, i, run, settings, gather);
+}
+
+// Writes `count` input samples into the history as doubles, ahead of the runs that read them.
+template <typename Vectors, typename Sample>
+inline void copyToHistoryIn(const Sample* input, double* history, VstInt32 count) {
+  VstInt32 i = 0;
+  for (; i + Vectors::kWidth <= count; i += Vectors::kWidth)
+    Vectors::store(history + i, Vectors::load(input + i));
+  for (; i < count; ++i) SingleSamples::store(history + i, SingleSamples::load(input + i));
 }
 
 // processRun for the lines that the parameters read, chosen at run time.
 template <typename Vectors, typename Sample, bool feedsEditor>
 inline VstInt32 processRunReading(bool preDelayLine, bool expressionLine,
-                                  const RunBuffers<Sample>& b, VstInt32 run, bool vectors,
+                                  const RunBuffers<Sample>& b, VstInt32 run, RunOrder order,
                                   const RunSettings& settings, ChunkGather& gather) {
   if (preDelayLine && expressionLine)
-    return processRun<Vectors, Sample, feedsEditor, true, true>(b, run, vectors, settings, gather);
+    return processRun<Vectors, Sample, feedsEditor, true, true>(b, run, order, settings, gather);
   if (preDelayLine)
-    return processRun<Vectors, Sample, feedsEditor, true, false>(b, run, vectors, settings, gather);
+    return processRun<Vectors, Sample, feedsEditor, true, false>(b, run, order, settings, gather);
   if (expressionLine)
-    return processRun<Vectors, Sample, feedsEditor, false, true>(b, run, vectors, settings, gather);
-  return processRun<Vectors, Sample, feedsEditor, false, false>(b, run, vectors, settings, gather);
+    return processRun<Vectors, Sample, feedsEditor, false, true>(b, run, order, settings, gather);
+  return processRun<Vectors, Sample, feedsEditor, false, false>(b, run, order, settings, gather);
 }
 
 template <typename Lanes, typename Sample>
@@ -170,10 +190,14 @@ inline DeviationSums<double> deviationSumsIn(const Sample* left, const Sample* r
 struct Kernels {
   template <typename Sample, bool feedsEditor>
   static VstInt32 processRun(bool preDelayLine, bool expressionLine, const RunBuffers<Sample>& b,
-                             VstInt32 run, bool vectors, const RunSettings& settings,
+                             VstInt32 run, RunOrder order, const RunSettings& settings,
                              ChunkGather& gather) {
     return processRunReading<SampleVectors, Sample, feedsEditor>(preDelayLine, expressionLine, b,
-                                                                 run, vectors, settings, gather);
+                                                                 run, order, settings, gather);
+  }
+  template <typename Sample>
+  static void copyToHistory(const Sample* input, double* history, VstInt32 count) {
+    copyToHistoryIn<SampleVectors>(input, history, count);
   }
   template <typename Sample>
   static DeviationSums<double> deviationSums(const Sample* left, const Sample* right,

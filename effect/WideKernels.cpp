@@ -51,10 +51,15 @@ bool hasWideKernels() { return false; }
 
 template <typename Sample, bool feedsEditor>
 VstInt32 WideKernels::processRun(bool preDelayLine, bool expressionLine,
-                                 const RunBuffers<Sample>& b, VstInt32 run, bool vectors,
+                                 const RunBuffers<Sample>& b, VstInt32 run, RunOrder order,
                                  const RunSettings& settings, ChunkGather& gather) {
   return processRunReading<WideSampleVectors, Sample, feedsEditor>(preDelayLine, expressionLine, b,
-                                                                   run, vectors, settings, gather);
+                                                                   run, order, settings, gather);
+}
+
+template <typename Sample>
+void WideKernels::copyToHistory(const Sample* input, double* history, VstInt32 count) {
+  copyToHistoryIn<WideSampleVectors>(input, history, count);
 }
 
 template <typename Sample>
@@ -65,17 +70,19 @@ DeviationSums<double> WideKernels::deviationSums(const Sample* left, const Sampl
 }
 
 template VstInt32 WideKernels::processRun<float, false>(bool, bool, const RunBuffers<float>&,
-                                                        VstInt32, bool, const RunSettings&,
+                                                        VstInt32, RunOrder, const RunSettings&,
                                                         ChunkGather&);
 template VstInt32 WideKernels::processRun<float, true>(bool, bool, const RunBuffers<float>&,
-                                                       VstInt32, bool, const RunSettings&,
+                                                       VstInt32, RunOrder, const RunSettings&,
                                                        ChunkGather&);
 template VstInt32 WideKernels::processRun<double, false>(bool, bool, const RunBuffers<double>&,
-                                                         VstInt32, bool, const RunSettings&,
+                                                         VstInt32, RunOrder, const RunSettings&,
                                                          ChunkGather&);
 template VstInt32 WideKernels::processRun<double, true>(bool, bool, const RunBuffers<double>&,
-                                                        VstInt32, bool, const RunSettings&,
+                                                        VstInt32, RunOrder, const RunSettings&,
                                                         ChunkGather&);
+template void WideKernels::copyToHistory<float>(const float*, double*, VstInt32);
+template void WideKernels::copyToHistory<double>(const double*, double*, VstInt32);
 template DeviationSums<double> WideKernels::deviationSums<float>(const float*, const float*,
                                                                  VstInt32, double, double);
 template DeviationSums<double> WideKernels::deviationSums<double>(const double*, const double*,
