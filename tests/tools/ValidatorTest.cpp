@@ -162,7 +162,7 @@ TEST_F(Validator, EachFaultFailsTheCheckThatMeetsIt) {
       {"doubled-read-back", "state-round-trip", "after loading, was"},
       {"automates-unknown-parameter", "parameter-sweep",
        "the plug-in sent audioMasterAutomate for parameter 5, which it does not have (it has 1)"},
-      {"crash-on-opcode-53", "opcode-fuzz-null-pointers", "opcode 53,", true},
+      {"crash-on-opcode-53", "opcode-fuzz-null-pointers", "opcode 53 (retired in VST 2.4),", true},
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.fault);
@@ -409,7 +409,7 @@ TEST_F(Validator, ACrashFailsOneCheckAndTheSuiteGoesOn) {
   ToolRun run = validateFaulty("crash-on-opcode-53", "--robustness");
   EXPECT_EQ(run.exitCode, 1);
   expectLine(run, "opcode-fuzz", "PASS");
-  expectCrashLine(run, "opcode-fuzz-null-pointers", "opcode 53,");
+  expectCrashLine(run, "opcode-fuzz-null-pointers", "opcode 53 (retired in VST 2.4),");
   expectLine(run, "state-round-trip", "PASS");
   EXPECT_NE(run.out.find("Summary: 10 passed, 0 failed, 2 skipped of 12 checks; robustness: 6 "
                          "passed, 1 failed, 0 skipped of 7 probes\n"),
@@ -427,7 +427,7 @@ TEST_F(Validator, TheSeedReplaysAFailureExactly) {
   ToolRun again =
       validateFaulty("crash-on-opcode-53", "--seed 42 --check opcode-fuzz-null-pointers");
   std::string line = reportLine(first.out, "opcode-fuzz-null-pointers");
-  EXPECT_NE(line.find("opcode 53, index"), std::string::npos) << line;
+  EXPECT_NE(line.find("opcode 53 (retired in VST 2.4), index"), std::string::npos) << line;
   EXPECT_EQ(reportLine(again.out, "opcode-fuzz-null-pointers"), line);
 }
 

@@ -105,5 +105,10 @@ std::string opcodeName(VstInt32 opcode) {
   for (const NamedOpcode& named : kNames)
     if (named.number == opcode)
       return std::string(named.name) + " (" + std::to_string(opcode) + ")";
+  // VST 2.4 retired these numbers inside its range and gives them no name; hosts no longer send
+  // them.
+  for (VstInt32 retired : {28, 30, 31, 32, 36, 37, 43, 46, 53, 54, 55, 57})
+    if (opcode == retired) return "opcode " + std::to_string(opcode) + " (retired in VST 2.4)";
+  if (opcode < 0 || opcode > 79) return "opcode " + std::to_string(opcode) + " (not in VST 2.4)";
   return "opcode " + std::to_string(opcode);
 }
