@@ -275,6 +275,10 @@ struct ThirdParty {
 // a DPF plug-in does not. The files they give load into a fresh process, which shows the same
 // settings and saves the same files again.
 TEST_F(RenderPresets, ThirdPartyPluginsRoundTripTheirFiles) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitized lumivane-render would judge third-party libraries built without the "
+                  "sanitizer (their own leaks end it)";
+#endif
   const ThirdParty plugins[] = {
       {"/usr/lib/vst/lsp-plugins/comp-delay-mono.so",
        "--param cm=0.7 --param time=0.25 --param 8=0.5", true},
