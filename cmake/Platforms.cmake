@@ -63,7 +63,7 @@ if(WIN32)
 
   # The same unit sets as Linux (the controls and the editor in the raster backend's headless
   # windows), the host kit's and lumivane-render.exe's tests, and Windows' own: the DLLs'
-  # inspection and the test host driving the editor in real windows.
+  # examination and the test host driving the editor in real windows.
   set(LUMIVANE_TEST_FOLDERS host effect gui controls editor windows tools)
   set(LUMIVANE_NATIVE_TESTS OFF)
   # The toolkit's backend here is the Win32 layer; a test of the raster backend links the whole

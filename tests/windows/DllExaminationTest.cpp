@@ -44,16 +44,16 @@ std::string hex(uint32_t value) {
 }
 
 // The built DLL, read once; the summary line is printed when it is read. A machine that cannot
-// run 32-bit programs inspects the x86 DLL with the x64 program: LUMIVANE_INSPECT_DLL names
-// another DLL, and LUMIVANE_INSPECT_MACHINE ("x86" or "x64") the machine it is built for.
+// run 32-bit programs examines the x86 DLL with the x64 program: LUMIVANE_EXAMINED_DLL names
+// another DLL, and LUMIVANE_EXAMINED_MACHINE ("x86" or "x64") the machine it is built for.
 
-std::string inspectedPath() {
-  const char* path = std::getenv("LUMIVANE_INSPECT_DLL");
+std::string examinedPath() {
+  const char* path = std::getenv("LUMIVANE_EXAMINED_DLL");
   return path != nullptr && path[0] != '\0' ? path : LUMIVANE_PLUGIN_PATH;
 }
 
 bool expects32Bit() {
-  const char* machine = std::getenv("LUMIVANE_INSPECT_MACHINE");
+  const char* machine = std::getenv("LUMIVANE_EXAMINED_MACHINE");
   if (machine != nullptr && std::string(machine) == "x86") return true;
   if (machine != nullptr && std::string(machine) == "x64") return false;
   return sizeof(void*) == 4;
@@ -78,7 +78,7 @@ std::string resourceList(const PeImage& dll) {
 
 std::string summary(const PeImage& dll) {
   std::ostringstream line;
-  line << "[dll] " << inspectedPath() << ": machine " << machineName(dll.machine()) << ", "
+  line << "[dll] " << examinedPath() << ": machine " << machineName(dll.machine()) << ", "
        << (dll.isPe32Plus() ? "PE32+" : "PE32") << (dll.isDll() ? " DLL" : " program")
        << "; exports";
   for (const pe::PeExport& entry : dll.exports())
@@ -96,7 +96,7 @@ struct LoadedDll {
 
 LoadedDll loadDll() {
   try {
-    auto image = std::make_unique<PeImage>(PeImage::fromFile(inspectedPath()));
+    auto image = std::make_unique<PeImage>(PeImage::fromFile(examinedPath()));
     std::cout << summary(*image) << std::endl;
     return {std::move(image), ""};
   } catch (const std::exception& error) {
@@ -186,7 +186,7 @@ std::string versionText(const std::vector<char>& record, const std::string& name
 }
 
 TEST_F(LumivaneDll, CarriesTheReleaseVersionRecord) {
-  const std::string path = inspectedPath();
+  const std::string path = examinedPath();
   DWORD ignored = 0;
   const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
   ASSERT_GT(size, 0u) << "no version record in " << path;
