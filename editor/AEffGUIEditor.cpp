@@ -66,8 +66,11 @@ void AEffGUIEditor::idle() {
   // Only the thread that owns the window may draw into it. Where the editor reads its window's
   // events itself (X11) they come first, and what they set off may close the editor.
   if (!platform::serveWindow(current->getNativeWindow()) || frame != current) return;
+  updateBeforeRedraw();
   current->idle();
 }
+
+void AEffGUIEditor::updateBeforeRedraw() {}
 
 namespace {
 

@@ -35,8 +35,8 @@ class AEffGUIEditor : public AEffEditor, public gui::CFrameEditor {
   // the editor; close releases it on the same thread, and only when the initialisation succeeded.
   bool open(void* window) override;
   void close() override;
-  // Delivers the window's waiting events where the editor reads them itself (X11), then redraws
-  // what is dirty; nothing while the host is being given idle time from serviceIdle, and nothing
+  // Delivers the window's waiting events where the editor reads them itself (X11), then lets the
+  // concrete editor update its views (updateBeforeRedraw) and redraws what is dirty; nothing while the host is being given idle time from serviceIdle, and nothing
   // on a thread that does not own the window.
   void idle() override;
   // True exactly when the frame handled the key (answered 1).
@@ -67,6 +67,9 @@ class AEffGUIEditor : public AEffEditor, public gui::CFrameEditor {
   // The parameter the control with this tag serves, or -1. By default a tag is the parameter's
   // index.
   virtual VstInt32 parameterOfControl(std::int32_t tag) const;
+  // The concrete editor's own work at each idle, on the thread that owns the window, before the
+  // frame redraws what is dirty. Nothing by default.
+  virtual void updateBeforeRedraw();
 
   ERect rectangle;
   std::uint32_t nextIdleTime;

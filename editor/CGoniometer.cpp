@@ -189,8 +189,7 @@ int markInVectors(int, const float*, const float*, int from, int, const GridShap
 
 }  // namespace
 
-CGoniometer::CGoniometer(const gui::CViewRect& size, gui::CBitmap* background,
-                         std::int32_t blockSamples)
+CGoniometer::CGoniometer(const gui::CViewRect& size, gui::CBitmap* background)
     : gui::CControl(size, nullptr, 0, nullptr),
       cellCount(0),
       backgroundBitmap(background),
@@ -204,7 +203,6 @@ CGoniometer::CGoniometer(const gui::CViewRect& size, gui::CBitmap* background,
       markedWordCount(0),
       clearsSinceSweep(0),
       pointsPerVector(widestVector()),
-      handover(blockSamples),
       picture(nullptr),
       pictureContext(nullptr),
       pictureDevice(nullptr) {
@@ -315,18 +313,17 @@ void CGoniometer::clearPoints() {
   }
 }
 
-void CGoniometer::markHandedBlock() {
-  PointHandover::Block block{};
-  if (!handover.takeNewest(block)) return;
+void CGoniometer::showOutputs(const double* left, const double* right, std::int32_t count) {
   clearPoints();
   constexpr std::int32_t kRun = 256;
   float side[kRun];
   float mid[kRun];
-  for (std::int32_t done = 0; done < block.count; done += kRun) {
-    const std::int32_t run = std::min(block.count - done, kRun);
-    feed_points::pointsOfOutputs(block.left + done, block.right + done, run, side, mid);
+  for (std::int32_t done = 0; done < count; done += kRun) {
+    const std::int32_t run = std::min(count - done, kRun);
+    feed_points::pointsOfOutputs(left + done, right + done, run, side, mid);
     plotPoints(side, mid, run);
   }
+  setDirty(true);
 }
 
 void CGoniometer::limitPointsPerVector(int points) {
@@ -362,7 +359,6 @@ void CGoniometer::draw(gui::CDrawContext* context) {
     setDirty(false);
     return;
   }
-  markHandedBlock();
   if (!pictureFits(context)) buildPicture(context);
   updatePicture();
   picture->copyTo(context, size, gui::CViewPoint(0, 0));

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "editor/PointHandover.h"
 #include "gui/controls/CControl.h"
 
 namespace gui {
@@ -14,18 +13,16 @@ class COffscreenContext;
 // The stereo image of the output: a grid of cells of the size of the background bitmap, one cell
 // per pixel. The display feed clears it at the start of each block and marks one cell per sample
 // (setColumn, then plotRow, or a run of points at once); drawing shows the background with every
-// marked cell pure green. The effect's own processing hands over each block's outputs instead
-// (a PointHandover), and the next draw clears the grid and marks the points of the newest block:
-// the audio thread copies samples, the editor thread does the marking, once per draw rather than
-// once per block.
+// marked cell pure green. The effect's own processing hands over each block's outputs instead,
+// and the editor's idle shows the newest block's (showOutputs): the audio thread copies samples,
+// the editor thread does the marking, once per idle rather than once per block.
 //
 // The cells are kept 64 to a word, each word a tile of 8 x 8 cells: consecutive points of a trace
 // mostly fall into the same tile, so their marks gather in a register and reach the grid a word
 // at a time.
 //
-// Threads: the handed blocks come from the processing thread, setDirty from any, and draw runs on
-// the editor thread, which marks the handed points. clearPoints, setColumn, plotRow and plotPoints
-// may also come from a host's thread (values sent through the parameter interface), without a
+// Threads: setDirty comes from any thread, showOutputs and draw run on the editor thread.
+// clearPoints, setColumn, plotRow and plotPoints may also come from a host's thread (values sent through the parameter interface), without a
 // lock. The words are atomic, so marking is one relaxed load and store and a draw may show such
 // values partly cleared or partly filled but never a torn value. Marking also keeps a bit for each
 // word marked since the last clear, and clearing empties just those words.
@@ -34,14 +31,9 @@ class COffscreenContext;
 // only the cells that were marked or cleared since, then copies the picture to the screen.
 class CGoniometer : public gui::CControl {
  public:
-  // The block length a goniometer makes room for unless told otherwise.
-  static constexpr std::int32_t kDefaultBlockSamples = PointHandover::kLeastCapacity;
-
   // The goniometer holds a reference on the background; a missing or empty image gives an empty
-  // grid on which nothing is ever marked. Handed blocks of up to `blockSamples` samples arrive
-  // whole (see PointHandover).
-  CGoniometer(const gui::CViewRect& size, gui::CBitmap* background,
-              std::int32_t blockSamples = kDefaultBlockSamples);
+  // grid on which nothing is ever marked.
+  CGoniometer(const gui::CViewRect& size, gui::CBitmap* background);
   ~CGoniometer() override;
 
   void draw(gui::CDrawContext* context) override;
@@ -68,22 +60,13 @@ class CGoniometer : public gui::CControl {
   // grid are limited to the last one, then that cell is marked.
   void plotRow(float value);
   // A run of points, each the same as setColumn(columns[i]) followed by plotRow(rows[i]): the
-  // points of a handed block are marked a run at a time. The cells are worked out a batch at a
+  // points of a block's outputs are marked a run at a time. The cells are worked out a batch at a
   // time, several points at once, and marked a word at a time.
   void plotPoints(const float* columns, const float* rows, int count);
 
-  // Processing thread: a block's outputs, handed over for the next draw to mark (host/FeedPoints.h
-  // gives each sample's point): the block's start, its runs of outputs in sample order, its end.
-  void startHandedBlock() { handover.startBlock(); }
-  AEffEditor::OutputRoom roomForHandedOutputs(std::int32_t count) { return handover.room(count); }
-  void handOutputs(const double* left, const double* right, std::int32_t count) {
-    handover.append(left, right, count);
-  }
-  void finishHandedBlock() { handover.finishBlock(); }
-  // Editor thread: if a block was handed over since the last call, the grid shows its points
-  // alone. Drawing calls this first.
-  void markHandedBlock();
-  const PointHandover& getHandover() const { return handover; }
+  // Editor thread: the grid shows the points of a block's outputs alone (host/FeedPoints.h gives
+  // each sample's point), from the next draw on.
+  void showOutputs(const double* left, const double* right, std::int32_t count);
 
   // plotPoints works out the cells of 8 points at once on processors with AVX2, else 4. Tests may
   // ask for fewer, down to 1 (one point at a time); every width marks the same cells.
@@ -153,7 +136,6 @@ class CGoniometer : public gui::CControl {
   static constexpr std::uint32_t kClearsPerSweep = 64;
   std::atomic<std::uint32_t> clearsSinceSweep;
   int pointsPerVector;  // 1, 4 or 8
-  PointHandover handover;
 
   // The editor thread's picture: the background with the cells of `shown` painted green, made for
   // drawing into the context and device it was built for.

@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+
+#include "editor/OutputHandover.h"
 
 class CGoniometer;
 
@@ -9,9 +12,10 @@ class CTextEdit;
 class CVuMeter;
 }  // namespace gui
 
-// The controls of one open editor window, in the order the window adds them. They belong to the
-// frame's view tree; these are plain references, valid while the frame lives (and, for the
-// display feed, only while the feed gate hands them out).
+// The controls of one open editor window, in the order the window adds them, and the hand-over of
+// the processing's outputs to them. The controls belong to the frame's view tree; these are plain
+// references, valid while the frame lives (and, for the display feed, only while the feed gate
+// hands them out). The hand-over belongs to this set, so it lives as long as the controls it feeds.
 struct EditorControls {
   static constexpr int kParameterCount = 6;
 
@@ -22,4 +26,5 @@ struct EditorControls {
   gui::CVuMeter* correlationMeter = nullptr;
   CGoniometer* goniometer = nullptr;
   gui::CMovieBitmap* overlay = nullptr;
+  std::unique_ptr<OutputHandover> outputs;
 };

@@ -14,6 +14,7 @@
 #include "gui/controls/CTextEdit.h"
 #include "gui/controls/CVuMeter.h"
 #include "host/AudioEffectX.h"
+#include "host/FeedCorrelation.h"
 
 namespace layout = editor_layout;
 using gui::CViewPoint;
@@ -153,8 +154,9 @@ void LumivaneEditor::buildControls(gui::CFrame* newFrame, EditorControls& built)
   built.correlationMeter = place(newFrame, correlation);
 
   HeldReference<gui::CBitmap> goniometerImage(new gui::CBitmap(layout::kGoniometerImage));
-  built.goniometer = place(newFrame, new CGoniometer(layout::kGoniometerRect, goniometerImage.get(),
-                                                     effect->getBlockSize()));
+  built.goniometer =
+      place(newFrame, new CGoniometer(layout::kGoniometerRect, goniometerImage.get()));
+  built.outputs = std::make_unique<OutputHandover>(effect->getBlockSize());
 
   HeldReference<gui::CBitmap> overlayImage(new gui::CBitmap(layout::kOverlayImage));
   built.overlay = place(newFrame, new gui::CMovieBitmap(layout::kOverlayRect, this, 0,
@@ -230,33 +232,35 @@ void LumivaneEditor::setPoints(const float* side, const float* mid, VstInt32 cou
   if (EditorControls* target = visit.controls()) target->goniometer->plotPoints(side, mid, count);
 }
 
-void LumivaneEditor::setOutputs(const double* left, const double* right, VstInt32 count) {
+void LumivaneEditor::setOutputs(const double* left, const double* right, VstInt32 count,
+                                StoredSamples stored) {
   if (!feed.isBlockOpen()) {
-    AEffGUIEditor::setOutputs(left, right, count);
+    AEffGUIEditor::setOutputs(left, right, count, stored);
     return;
   }
   if (EditorControls* target = feed.blockControls())
-    target->goniometer->handOutputs(left, right, count);
+    target->outputs->append(left, right, count, stored);
 }
 
 AEffEditor::OutputRoom LumivaneEditor::roomForOutputs(VstInt32 count) {
   EditorControls* target = feed.isBlockOpen() ? feed.blockControls() : nullptr;
   if (!target) return OutputRoom{nullptr, nullptr};
-  return target->goniometer->roomForHandedOutputs(count);
+  return target->outputs->room(count);
 }
 
 bool LumivaneEditor::takesDisplayFeed() const { return feed.isPublished(); }
 
-// The processing's block hands its points over to the goniometer's next draw, which clears the
-// grid and marks them, instead of clearing and marking on the audio thread.
+bool LumivaneEditor::correlatesOutputs() const { return true; }
+
+// The processing's block hands its outputs over to the next idle, which shows its points and its
+// correlation, instead of clearing and marking on the audio thread.
 void LumivaneEditor::routeBlockValue(EditorControls& target, VstInt32 index, float value) {
   switch (index) {
     case kTagClearPoints:
-      target.goniometer->startHandedBlock();
+      target.outputs->startBlock();
       return;
     case kTagShowPoints:
-      target.goniometer->finishHandedBlock();
-      target.goniometer->setDirty(true);
+      target.outputs->finishBlock();
       return;
     default:
       routeValue(target, index, value);
@@ -297,6 +301,20 @@ void LumivaneEditor::routeValue(EditorControls& target, VstInt32 index, float va
 }
 
 VstInt32 LumivaneEditor::parameterOfControl(std::int32_t tag) const { return parameterOfTag(tag); }
+
+// A block cut short by the hand-over's room gives its points but not its correlation, which is
+// the whole block's: the meter keeps the last whole block's until whole blocks arrive again.
+void LumivaneEditor::updateBeforeRedraw() {
+  OutputHandover::Block block{};
+  if (!controls || !controls->outputs->takeNewest(block)) return;
+  controls->goniometer->showOutputs(block.left, block.right, block.count);
+  if (!block.whole) return;
+  const double correlation =
+      block.stored == StoredSamples::asFloat
+          ? feed_correlation::tagOfOutputs<float>(block.left, block.right, block.count)
+          : feed_correlation::tagOfOutputs<double>(block.left, block.right, block.count);
+  controls->correlationMeter->setValue(static_cast<float>(correlation));
+}
 
 void LumivaneEditor::valueChanged(gui::CDrawContext*, gui::CControl* control) {
   if (!control) return;

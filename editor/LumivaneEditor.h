@@ -45,11 +45,15 @@ class LumivaneEditor : public AEffGUIEditor, public gui::CControlListener {
   void setFeedValue(VstInt32 index, float value) override;
   // A run of goniometer points: inside the processing's block without counting.
   void setPoints(const float* side, const float* mid, VstInt32 count) override;
-  // A run of the processing's outputs: inside its block, copied for the goniometer to mark at its
-  // next draw; outside a block, points as setPoints takes them.
-  void setOutputs(const double* left, const double* right, VstInt32 count) override;
-  // Inside the processing's block: room in the goniometer's hand-over, so the outputs need no copy.
+  // A run of the processing's outputs: inside its block, handed over for the next idle to show;
+  // outside a block, points as setPoints takes them.
+  void setOutputs(const double* left, const double* right, VstInt32 count,
+                  StoredSamples stored) override;
+  // Inside the processing's block: room in the hand-over, so the outputs need no copy.
   OutputRoom roomForOutputs(VstInt32 count) override;
+  // Yes: each idle works out the correlation of the newest block handed over, on the editor
+  // thread, for the correlation meter.
+  bool correlatesOutputs() const override;
   // Only while a window is open and its controls are published to the feed.
   bool takesDisplayFeed() const override;
   virtual void valueChanged(gui::CDrawContext* context, gui::CControl* control) override;
@@ -61,6 +65,9 @@ class LumivaneEditor : public AEffGUIEditor, public gui::CControlListener {
  protected:
   // Knobs are tags 1 to 6 and fields 7 to 12, for parameters 0 to 5.
   VstInt32 parameterOfControl(std::int32_t tag) const override;
+  // Shows the newest block handed over since the last idle: its points in the goniometer, its
+  // correlation in the meter.
+  void updateBeforeRedraw() override;
 
  private:
   void buildControls(gui::CFrame* newFrame, EditorControls& built);

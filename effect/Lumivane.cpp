@@ -6,11 +6,12 @@
 #include <cstring>
 #include <limits>
 
-#include "host/AEffEditor.h"
 #include "effect/EditorFactory.h"
 #include "effect/ProcessingKernels.h"
 #include "effect/TextConversions.h"
 #include "effect/ValueTag.h"
+#include "host/AEffEditor.h"
+#include "host/FeedCorrelation.h"
 #include "host/ParameterValue.h"
 
 namespace {
@@ -90,18 +91,10 @@ constexpr VstInt32 kWideVectorWidth = 4;
 
 VstInt32 widestVectors() { return hasWideKernels() ? kWideVectorWidth : SampleVectors::kWidth; }
 
-// Correlation of one block mapped to 0..1. Exactly one constant channel leaves it 0/0: the
-// channels are then as unrelated as they can be, 0.5. So does a block that overflowed to
-// infinity or NaN.
-double correlationTagValue(double sxx, double syy, double sxy) {
-  if (sxx == 0.0 && syy == 0.0) return 1.0;
-  if (sxx == 0.0 || syy == 0.0) return 0.5;
-  double r = sxy / (std::sqrt(sxx) * std::sqrt(syy));
-  double value = (r + 1.0) * 0.5;
-  if (value != value || std::isinf(r)) return 0.5;
-  if (value > 1.0) return 1.0;
-  if (value < 0.0) return 0.0;
-  return value;
+template <typename Sample>
+constexpr AEffEditor::StoredSamples storedSamples() {
+  return sizeof(Sample) == sizeof(float) ? AEffEditor::StoredSamples::asFloat
+                                         : AEffEditor::StoredSamples::asDouble;
 }
 
 }  // namespace
@@ -411,7 +404,7 @@ void Lumivane::processBlockWith(Sample** inputs, Sample** outputs, VstInt32 samp
       if (!feed.left || !feed.right) feed = {chunkOutputs.left, chunkOutputs.right};
       processChunk<KernelSet, Sample, true>(lines, input + done, left + done, right + done,
                                             frames, vectors, sums, feed);
-      editor->setOutputs(feed.left, feed.right, frames);
+      editor->setOutputs(feed.left, feed.right, frames, storedSamples<Sample>());
     } else {
       processChunk<KernelSet, Sample, false>(lines, input + done, left + done, right + done,
                                              frames, vectors, sums, {nullptr, nullptr});
@@ -497,6 +490,8 @@ void Lumivane::flushPeaks() {
 
 // Block end of the feed: the correlation of the outputs as stored (so the float variant
 // correlates the float samples), then both peaks, then the goniometer's cue to show its points.
+// An editor that correlates the outputs it was handed itself gets no correlation: the second pass
+// over the block is then the editor thread's, once for each block it shows.
 // The sums are taken in vector lanes, in another order than sample by sample, which changes their
 // rounding only: over n samples the tag (r + 1) / 2 lies within (4 gamma(n + 6) + pi gamma(n)
 // (mL / sL + mR / sR)) / 2 of the sample-by-sample one, with gamma as for the peaks, m a channel's
@@ -506,14 +501,16 @@ void Lumivane::flushPeaks() {
 template <typename KernelSet, typename Sample>
 void Lumivane::sendBlockEnd(const Sample* left, const Sample* right, VstInt32 sampleFrames,
                             const BlockSums& sums) {
-  DeviationSums<double> deviations{1.0, 1.0, 1.0};
-  if (sampleFrames > 0) {
-    const double meanLeft = sums.left / sampleFrames;
-    const double meanRight = sums.right / sampleFrames;
-    deviations = KernelSet::deviationSums(left, right, sampleFrames, meanLeft, meanRight);
+  if (!editor || !editor->correlatesOutputs()) {
+    DeviationSums<double> deviations{1.0, 1.0, 1.0};
+    if (sampleFrames > 0) {
+      const double meanLeft = sums.left / sampleFrames;
+      const double meanRight = sums.right / sampleFrames;
+      deviations = KernelSet::deviationSums(left, right, sampleFrames, meanLeft, meanRight);
+    }
+    sendFeed(kTagCorrelation, static_cast<float>(feed_correlation::tagOfSums(
+                                  deviations.xx, deviations.yy, deviations.xy)));
   }
-  sendFeed(kTagCorrelation,
-           static_cast<float>(correlationTagValue(deviations.xx, deviations.yy, deviations.xy)));
   sendFeed(kTagPeakLeft, static_cast<float>(peakLeft));
   sendFeed(kTagPeakRight, static_cast<float>(peakRight));
   sendFeed(kTagShowPoints, 0.0f);

@@ -36,7 +36,8 @@ void AEffEditor::setParameter(VstInt32, float) {}
 
 void AEffEditor::setPoints(const float*, const float*, VstInt32) {}
 
-void AEffEditor::setOutputs(const double* left, const double* right, VstInt32 count) {
+void AEffEditor::setOutputs(const double* left, const double* right, VstInt32 count,
+                            StoredSamples) {
   float side[kPointRun];
   float mid[kPointRun];
   for (VstInt32 done = 0; done < count; done += kPointRun) {
@@ -49,5 +50,7 @@ void AEffEditor::setOutputs(const double* left, const double* right, VstInt32 co
 AEffEditor::OutputRoom AEffEditor::roomForOutputs(VstInt32) { return OutputRoom{nullptr, nullptr}; }
 
 bool AEffEditor::takesDisplayFeed() const { return true; }
+
+bool AEffEditor::correlatesOutputs() const { return false; }
 
 void AEffEditor::setFeedValue(VstInt32 index, float value) { setParameter(index, value); }

@@ -32,11 +32,16 @@ class AEffEditor {
   // setOutputs), so that an editor takes a whole run in one call instead of two calls per sample.
   // An editor that draws no points ignores them, as this default does.
   virtual void setPoints(const float* side, const float* mid, VstInt32 count);
-  // The outputs of a run of audio samples at full precision, in sample order, from which the
-  // goniometer points come (host/FeedPoints.h): the effect's own processing hands its points over
-  // this way, leaving the editor to work them out where and when it likes. This default works
-  // them out at once and passes them to setPoints, a run of at most kPointRun points at a time.
-  virtual void setOutputs(const double* left, const double* right, VstInt32 count);
+  // How the effect stored the outputs in the host's buffers: the float variant rounds them.
+  enum class StoredSamples { asFloat, asDouble };
+  // The outputs of a run of audio samples at full precision, in sample order, and how the effect
+  // stored them. The goniometer points come from them (host/FeedPoints.h), and so may the block's
+  // correlation (host/FeedCorrelation.h, see correlatesOutputs): the effect's own processing hands
+  // its outputs over this way, leaving the editor to work them out where and when it likes. This
+  // default works the points out at once and passes them to setPoints, a run of at most kPointRun
+  // points at a time.
+  virtual void setOutputs(const double* left, const double* right, VstInt32 count,
+                          StoredSamples stored);
   static constexpr VstInt32 kPointRun = 256;
   // Where the effect may write the outputs of its next `count` samples itself, so that handing
   // them to setOutputs from there copies nothing; both null where the editor offers no room, as
@@ -50,9 +55,14 @@ class AEffEditor {
   // would reach anything. An editor whose window is closed drops the feed anyway, and saying so
   // spares the audio thread its cost. Must be cheap and thread-safe; this default says yes.
   virtual bool takesDisplayFeed() const;
+  // Whether this editor works out each block's correlation (tag 9) itself, from the outputs that
+  // setOutputs hands it; the effect then neither works it out nor sends it. This default says no:
+  // the effect sends tag 9 at every block end.
+  virtual bool correlatesOutputs() const;
   // A value of the display feed from the effect's own processing, on the audio thread, in the
   // order of one block: clear points (10) opens the block, then come its points (roomForOutputs
-  // and setOutputs), the correlation (9) and the peaks (7, 8), and show points (11) closes it.
+  // and setOutputs), the correlation (9, unless correlatesOutputs) and the peaks (7, 8), and show
+  // points (11) closes it.
   // Values that a host sends through setParameter at the same indices are single calls, not
   // blocks. This default hands the value to setParameter.
   virtual void setFeedValue(VstInt32 index, float value);

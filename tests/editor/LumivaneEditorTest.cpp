@@ -3,6 +3,7 @@
 // display feed reaches the meters and the goniometer, and the window opens and closes cleanly.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -251,7 +252,7 @@ TEST_F(LumivaneEditorWindow, TheFeedReachesMetersAndGoniometer) {
   EXPECT_NEAR(controls().leftPeakMeter->getValue(), effect->getPeakLeft(), 1e-6);
   EXPECT_FLOAT_EQ(controls().rightPeakMeter->getValue(),
                   0.0f);  // the expression line is still silent
-  session->idle(1);  // the goniometer marks the block's points as it draws
+  session->idle(1);  // the idle shows the block's points in the goniometer
   // Left alone: every point lies on the diagonal of the left channel.
   EXPECT_GT(controls().goniometer->countMarked(), 20u);
   for (std::uint32_t x = 0; x < 124; ++x)
@@ -275,7 +276,7 @@ TEST_F(LumivaneEditorWindow, ASilentBlockMarksTheCentreCellOnly) {
   EXPECT_TRUE(controls().goniometer->isMarked(62, 62));
 }
 
-// The goniometer marks the points of the newest block as it draws, on the editor thread: exactly
+// The idle marks the points of the newest block in the goniometer, on the editor thread: exactly
 // the cells that the display feed's points of that block, fed one by one, mark. Blocks of both
 // sample types, of several chunks, and with outputs beyond the goniometer or not numbers at all.
 TEST_F(LumivaneEditorWindow, ADrawShowsExactlyTheCellsOfTheLastBlocksPoints) {
@@ -331,6 +332,83 @@ TEST_F(LumivaneEditorWindow, ADrawShowsExactlyTheCellsOfTheLastBlocksPoints) {
     for (std::uint32_t y = 0; y < 124; ++y)
       for (std::uint32_t x = 0; x < 124; ++x)
         ASSERT_EQ(controls().goniometer->isMarked(x, y), expected->isMarked(x, y)) << x << ", " << y;
+  }
+}
+
+// The editor works out each block's correlation itself, on its own thread at idle, from the outputs
+// handed over: the meter shows what the effect itself sends to an editor that does not (a twin with
+// a recording editor), for blocks of both sample types, of several chunks, with one constant
+// channel, silent, and broken. A block cut short by the hand-over's room leaves the meter as it was.
+TEST_F(LumivaneEditorWindow, TheCorrelationMeterShowsTheNewestBlocksCorrelationAfterAnIdle) {
+  Lumivane twin(nullptr);
+  auto* recorder = new RecordingEditor(&twin);
+  twin.setEditor(recorder);
+  const float settings[6] = {0.2f, 0.35f, 0.6f, 0.4f, 0.7f, 0.9f};
+  for (VstInt32 i = 0; i < 6; ++i) {
+    setByHost(i, settings[i]);
+    twin.setParameter(i, settings[i]);
+  }
+  const auto processBoth = [&](const std::vector<float>& block, bool wide) {
+    recorder->values.clear();
+    const auto frames = static_cast<VstInt32>(block.size());
+    if (wide) {
+      std::vector<double> input(block.begin(), block.end()), left(block.size()), right(block.size());
+      double* inputs[] = {input.data()};
+      double* outputs[] = {left.data(), right.data()};
+      record()->processDoubleReplacing(record(), inputs, outputs, frames);
+      twin.processDoubleReplacing(inputs, outputs, frames);
+    } else {
+      std::vector<float> input = block, left(block.size()), right(block.size());
+      float* inputs[] = {input.data()};
+      float* outputs[] = {left.data(), right.data()};
+      record()->processReplacing(record(), inputs, outputs, frames);
+      twin.processReplacing(inputs, outputs, frames);
+    }
+  };
+  std::vector<float> broken = tone(300, 0.5f, 0.2f);
+  broken[40] = std::numeric_limits<float>::quiet_NaN();
+  // Far from its mean, once the delay lines hold it too: the float variant's correlation is that
+  // of its rounded outputs.
+  std::vector<float> offset = tone(4096, 1e-4f, 0.09f);
+  for (float& sample : offset) sample += 3.0f;
+  struct Block {
+    std::vector<float> input;
+    bool wide;
+  };
+  // The first block after silence leaves the right channel silent: exactly one constant channel.
+  const Block blocks[] = {{tone(64, 0.5f, 0.3f), false},   {tone(2048, 0.7f, 0.013f), false},
+                          {tone(700, 0.9f, 0.07f), true},  {tone(513, 0.01f, 0.11f), false},
+                          {std::vector<float>(256), true}, {std::vector<float>(4096), false},
+                          {offset, false},                 {offset, false},
+                          {offset, true},
+                          {tone(5, 0.4f, 1.0f), true},     {broken, false}};
+  for (const Block& block : blocks) {
+    SCOPED_TRACE(block.input.size());
+    processBoth(block.input, block.wide);
+    session->idle(1);
+    // Both round a correlation to float whose sums differ in their order only.
+    const float sent = recorder->valuesOf(kTagCorrelation).back();
+    EXPECT_NEAR(controls().correlationMeter->getValue(), sent, 2 * FLT_EPSILON);
+  }
+  EXPECT_EQ(controls().correlationMeter->getValue(), 0.5f) << "the broken block's";
+
+  // Blocks longer than the hand-over holds: the first two are cut short and change the meter not
+  // at all, while the goniometer shows their points; then the whole blocks' correlation comes.
+  const std::vector<float> longBlock = tone(OutputHandover::kLeastCapacity + 500, 0.6f, 0.02f);
+  processBoth(tone(512, 0.6f, 0.02f), false);
+  session->idle(1);
+  const float shown = controls().correlationMeter->getValue();
+  for (int block = 1; block <= 3; ++block) {
+    SCOPED_TRACE(block);
+    processBoth(longBlock, false);
+    session->idle(1);
+    EXPECT_GT(controls().goniometer->countMarked(), 20u);
+    const float sent = recorder->valuesOf(kTagCorrelation).back();
+    if (block <= 2) {
+      EXPECT_EQ(controls().correlationMeter->getValue(), shown);
+    } else {
+      EXPECT_NEAR(controls().correlationMeter->getValue(), sent, 2 * FLT_EPSILON);
+    }
   }
 }
 

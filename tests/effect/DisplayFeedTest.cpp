@@ -121,6 +121,23 @@ TEST_F(DisplayFeed, TagsComeInTheirOrder) {
   EXPECT_EQ(editor->indices(), expected);
 }
 
+// An editor that works out the correlation from the outputs it is handed gets no tag 9, and learns
+// how the outputs were stored, which the correlation of the float variant depends on.
+TEST_F(DisplayFeed, AnEditorThatCorrelatesTheOutputsItselfGetsNoCorrelation) {
+  editor->correlates = true;
+  run(std::vector<float>(300, 0.25f));
+  std::vector<VstInt32> indices = editor->indices();
+  EXPECT_EQ(std::count(indices.begin(), indices.end(), kTagCorrelation), 0);
+  EXPECT_EQ(std::vector<VstInt32>(indices.end() - 3, indices.end()),
+            (std::vector<VstInt32>{kTagPeakLeft, kTagPeakRight, kTagShowPoints}));
+  EXPECT_EQ(editor->valuesOf(kTagPointMid).size(), 300u);
+  using Stored = AEffEditor::StoredSamples;
+  EXPECT_EQ(editor->storedOutputs, (std::vector<Stored>{Stored::asFloat, Stored::asFloat}));
+  editor->storedOutputs.clear();
+  run<double>(std::vector<double>(3, 0.25));
+  EXPECT_EQ(editor->storedOutputs, std::vector<Stored>{Stored::asDouble});
+}
+
 TEST_F(DisplayFeed, EmptyBlockSendsStartAndEndWithoutDecay) {
   run(std::vector<float>{1.0f});
   float peak = last(kTagPeakLeft);

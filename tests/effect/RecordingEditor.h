@@ -53,7 +53,14 @@ class RecordingEditor : public AEffEditor {
       values.push_back({kTagPointMid, mid[i]});
     }
   }
+  // The outputs become points, as by default; how they were stored is kept.
+  void setOutputs(const double* left, const double* right, VstInt32 count,
+                  StoredSamples stored) override {
+    storedOutputs.push_back(stored);
+    AEffEditor::setOutputs(left, right, count, stored);
+  }
   bool takesDisplayFeed() const override { return takesFeed; }
+  bool correlatesOutputs() const override { return correlates; }
 
   std::vector<VstInt32> indices() const {
     std::vector<VstInt32> result;
@@ -69,6 +76,7 @@ class RecordingEditor : public AEffEditor {
 
   bool answer;
   bool takesFeed = true;  // false: like an editor whose window is closed
+  bool correlates = false;  // true: works out the correlation from the outputs itself
   bool* destroyed;
   ERect rectangle{0, 0, 160, 752};
   int idles = 0;
@@ -76,4 +84,5 @@ class RecordingEditor : public AEffEditor {
   std::vector<float> wheelSteps;
   std::vector<VstInt32> knobModes;
   std::vector<Value> values;
+  std::vector<StoredSamples> storedOutputs;  // one per setOutputs
 };

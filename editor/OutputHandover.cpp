@@ -1,4 +1,4 @@
-#include "editor/PointHandover.h"
+#include "editor/OutputHandover.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,12 +8,12 @@
 namespace {
 
 VstInt32 limitedCapacity(VstInt32 samples) {
-  return std::min(std::max(samples, PointHandover::kLeastCapacity), PointHandover::kMaxCapacity);
+  return std::min(std::max(samples, OutputHandover::kLeastCapacity), OutputHandover::kMaxCapacity);
 }
 
 }  // namespace
 
-void PointHandover::Slot::makeRoom(VstInt32 samples) {
+void OutputHandover::Slot::makeRoom(VstInt32 samples) {
   constexpr std::size_t kLine = 64 / sizeof(double);  // doubles in a cache line
   const std::size_t lines = (static_cast<std::size_t>(samples) + kLine - 1) / kLine;
   storage.reset(new double[(2 * lines + 1) * kLine]);
@@ -24,29 +24,35 @@ void PointHandover::Slot::makeRoom(VstInt32 samples) {
   count = 0;
 }
 
-PointHandover::PointHandover(VstInt32 samples)
-    : waiting(1), filling(0), blockLength(0), reading(2), longestDropped(0) {
+OutputHandover::OutputHandover(VstInt32 samples)
+    : waiting(1), filling(0), blockLength(0), blockCut(false), reading(2), longestDropped(0) {
   for (Slot& slot : slots) slot.makeRoom(limitedCapacity(samples));
 }
 
-void PointHandover::startBlock() {
+void OutputHandover::startBlock() {
   slots[filling].count = 0;
   blockLength = 0;
+  blockCut = false;
 }
 
-AEffEditor::OutputRoom PointHandover::room(VstInt32 count) {
+AEffEditor::OutputRoom OutputHandover::room(VstInt32 count) {
   Slot& slot = slots[filling];
   if (count > slot.capacity - slot.count) return AEffEditor::OutputRoom{nullptr, nullptr};
   return AEffEditor::OutputRoom{slot.left + slot.count, slot.right + slot.count};
 }
 
-void PointHandover::append(const double* left, const double* right, VstInt32 count) {
+void OutputHandover::append(const double* left, const double* right, VstInt32 count,
+                            AEffEditor::StoredSamples stored) {
   if (count <= 0) return;
   Slot& slot = slots[filling];
+  slot.stored = stored;
   const VstInt32 room = slot.capacity - slot.count;
   blockLength = count > kMaxCapacity - blockLength ? kMaxCapacity : blockLength + count;
-  if (count > room && blockLength > longestDropped.load(std::memory_order_relaxed))
-    longestDropped.store(blockLength, std::memory_order_relaxed);
+  if (count > room) {
+    blockCut = true;
+    if (blockLength > longestDropped.load(std::memory_order_relaxed))
+      longestDropped.store(blockLength, std::memory_order_relaxed);
+  }
   if (left == slot.left + slot.count && right == slot.right + slot.count && count <= room) {
     slot.count += count;
     return;
@@ -59,11 +65,12 @@ void PointHandover::append(const double* left, const double* right, VstInt32 cou
   slot.count += taken;
 }
 
-void PointHandover::finishBlock() {
+void OutputHandover::finishBlock() {
+  slots[filling].whole = !blockCut;
   filling = waiting.exchange(filling | kFresh, std::memory_order_acq_rel) & kSlotBits;
 }
 
-bool PointHandover::takeNewest(Block& block) {
+bool OutputHandover::takeNewest(Block& block) {
   if ((waiting.load(std::memory_order_relaxed) & kFresh) == 0) return false;
   // The slot read last goes back to processing: first it gets room for the longest block seen.
   Slot& returned = slots[reading];
@@ -75,6 +82,6 @@ bool PointHandover::takeNewest(Block& block) {
   }
   reading = waiting.exchange(reading, std::memory_order_acq_rel) & kSlotBits;
   const Slot& taken = slots[reading];
-  block = Block{taken.left, taken.right, taken.count};
+  block = Block{taken.left, taken.right, taken.count, taken.stored, taken.whole};
   return true;
 }
