@@ -25,8 +25,7 @@ class LastValueEditor : public AEffEditor {
   }
   // The outputs for the goniometer arrive as a real editor takes them: a run in one call, here
   // leaving its last pair.
-  void setOutputs(const double* left, const double* right, VstInt32 count,
-                  StoredSamples) override {
+  void setOutputs(const double* left, const double* right, VstInt32 count, StoredSamples) override {
     if (count <= 0) return;
     lastIndex = 13;
     lastValue = static_cast<float>(left[count - 1] + right[count - 1]);

@@ -36,8 +36,9 @@ class AEffGUIEditor : public AEffEditor, public gui::CFrameEditor {
   bool open(void* window) override;
   void close() override;
   // Delivers the window's waiting events where the editor reads them itself (X11), then lets the
-  // concrete editor update its views (updateBeforeRedraw) and redraws what is dirty; nothing while the host is being given idle time from serviceIdle, and nothing
-  // on a thread that does not own the window.
+  // concrete editor update its views (updateBeforeRedraw) and redraws what is dirty; nothing
+  // while the host is being given idle time from serviceIdle, and nothing on a thread that does
+  // not own the window.
   void idle() override;
   // True exactly when the frame handled the key (answered 1).
   bool onKeyDown(VstKeyCode& keyCode) override;

@@ -22,10 +22,11 @@ class COffscreenContext;
 // at a time.
 //
 // Threads: setDirty comes from any thread, showOutputs and draw run on the editor thread.
-// clearPoints, setColumn, plotRow and plotPoints may also come from a host's thread (values sent through the parameter interface), without a
-// lock. The words are atomic, so marking is one relaxed load and store and a draw may show such
-// values partly cleared or partly filled but never a torn value. Marking also keeps a bit for each
-// word marked since the last clear, and clearing empties just those words.
+// clearPoints, setColumn, plotRow and plotPoints may also come from a host's thread (values sent
+// through the parameter interface), without a lock. The words are atomic, so marking is one relaxed
+// load and store and a draw may show such values partly cleared or partly filled but never a torn
+// value. Marking also keeps a bit for each word marked since the last clear, and clearing empties
+// just those words.
 //
 // Drawing keeps its picture (background and green cells) from one draw to the next and repaints
 // only the cells that were marked or cleared since, then copies the picture to the screen.

@@ -60,8 +60,7 @@ void OutputHandover::append(const double* left, const double* right, VstInt32 co
   const VstInt32 taken = std::min(count, room);
   if (taken <= 0) return;
   std::memcpy(slot.left + slot.count, left, static_cast<std::size_t>(taken) * sizeof(double));
-  std::memcpy(slot.right + slot.count, right,
-              static_cast<std::size_t>(taken) * sizeof(double));
+  std::memcpy(slot.right + slot.count, right, static_cast<std::size_t>(taken) * sizeof(double));
   slot.count += taken;
 }
 

@@ -5,11 +5,11 @@
 #include "host/AEffEditor.h"
 
 // Hands the outputs of each processed block from the audio thread to the editor thread, which
-// works out the goniometer's points and the block's correlation from them when it idles. Three slots take turns:
-// processing fills one, the newest finished block waits in another, and the editor reads the
-// third. Finishing a block swaps the filled slot with the waiting one, taking a block swaps the
-// waiting slot with the read one: one atomic exchange each, so neither side ever waits or locks,
-// and a block the editor did not take in time is replaced by the next one.
+// works out the goniometer's points and the block's correlation from them when it idles. Three
+// slots take turns: processing fills one, the newest finished block waits in another, and the
+// editor reads the third. Finishing a block swaps the filled slot with the waiting one, taking a
+// block swaps the waiting slot with the read one: one atomic exchange each, so neither side ever
+// waits or locks, and a block the editor did not take in time is replaced by the next one.
 //
 // A slot holds as many samples as the largest block the host announced, and at least
 // kLeastCapacity. The samples of a longer block beyond that are dropped (the block is not whole);
@@ -76,10 +76,10 @@ class OutputHandover {
   Slot slots[3];
   // The waiting slot's index, with kFresh while its block has not been taken.
   std::atomic<unsigned> waiting;
-  unsigned filling;  // processing thread's slot
+  unsigned filling;      // processing thread's slot
   VstInt32 blockLength;  // samples of the block being filled, kept or not (processing thread)
   bool blockCut;         // some of them were dropped (processing thread)
-  unsigned reading;  // editor thread's slot
+  unsigned reading;      // editor thread's slot
   // The longest block that did not fit, for the editor to make room for.
   std::atomic<VstInt32> longestDropped;
 };

@@ -252,7 +252,7 @@ TEST_F(LumivaneEditorWindow, TheFeedReachesMetersAndGoniometer) {
   EXPECT_NEAR(controls().leftPeakMeter->getValue(), effect->getPeakLeft(), 1e-6);
   EXPECT_FLOAT_EQ(controls().rightPeakMeter->getValue(),
                   0.0f);  // the expression line is still silent
-  session->idle(1);  // the idle shows the block's points in the goniometer
+  session->idle(1);       // the idle shows the block's points in the goniometer
   // Left alone: every point lies on the diagonal of the left channel.
   EXPECT_GT(controls().goniometer->countMarked(), 20u);
   for (std::uint32_t x = 0; x < 124; ++x)
@@ -338,7 +338,8 @@ TEST_F(LumivaneEditorWindow, ADrawShowsExactlyTheCellsOfTheLastBlocksPoints) {
 // The editor works out each block's correlation itself, on its own thread at idle, from the outputs
 // handed over: the meter shows what the effect itself sends to an editor that does not (a twin with
 // a recording editor), for blocks of both sample types, of several chunks, with one constant
-// channel, silent, and broken. A block cut short by the hand-over's room leaves the meter as it was.
+// channel, silent, and broken. A block cut short by the hand-over's room leaves the meter as it
+// was.
 TEST_F(LumivaneEditorWindow, TheCorrelationMeterShowsTheNewestBlocksCorrelationAfterAnIdle) {
   Lumivane twin(nullptr);
   auto* recorder = new RecordingEditor(&twin);
@@ -352,7 +353,8 @@ TEST_F(LumivaneEditorWindow, TheCorrelationMeterShowsTheNewestBlocksCorrelationA
     recorder->values.clear();
     const auto frames = static_cast<VstInt32>(block.size());
     if (wide) {
-      std::vector<double> input(block.begin(), block.end()), left(block.size()), right(block.size());
+      std::vector<double> input(block.begin(), block.end()), left(block.size()),
+          right(block.size());
       double* inputs[] = {input.data()};
       double* outputs[] = {left.data(), right.data()};
       record()->processDoubleReplacing(record(), inputs, outputs, frames);
@@ -376,12 +378,17 @@ TEST_F(LumivaneEditorWindow, TheCorrelationMeterShowsTheNewestBlocksCorrelationA
     bool wide;
   };
   // The first block after silence leaves the right channel silent: exactly one constant channel.
-  const Block blocks[] = {{tone(64, 0.5f, 0.3f), false},   {tone(2048, 0.7f, 0.013f), false},
-                          {tone(700, 0.9f, 0.07f), true},  {tone(513, 0.01f, 0.11f), false},
-                          {std::vector<float>(256), true}, {std::vector<float>(4096), false},
-                          {offset, false},                 {offset, false},
+  const Block blocks[] = {{tone(64, 0.5f, 0.3f), false},
+                          {tone(2048, 0.7f, 0.013f), false},
+                          {tone(700, 0.9f, 0.07f), true},
+                          {tone(513, 0.01f, 0.11f), false},
+                          {std::vector<float>(256), true},
+                          {std::vector<float>(4096), false},
+                          {offset, false},
+                          {offset, false},
                           {offset, true},
-                          {tone(5, 0.4f, 1.0f), true},     {broken, false}};
+                          {tone(5, 0.4f, 1.0f), true},
+                          {broken, false}};
   for (const Block& block : blocks) {
     SCOPED_TRACE(block.input.size());
     processBoth(block.input, block.wide);

@@ -1,8 +1,8 @@
 // The hand-over of each block's outputs from the processing thread to the editor thread: the
 // editor gets the newest finished block whole, as it was written and stored, whether it was copied
 // in or written in place; a block longer than the room loses its end, and says so, only until the
-// editor has made room; and a producer and a consumer on two threads never see a block torn or mixed with another
-// (meant for the ThreadSanitizer build as much as for the plain one).
+// editor has made room; and a producer and a consumer on two threads never see a block torn or
+// mixed with another (meant for the ThreadSanitizer build as much as for the plain one).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,7 +16,8 @@ namespace {
 // Outputs that tell their block and their place apart: left block + i / 10000, right the negative.
 std::vector<double> outputsOf(int block, int count, double sign) {
   std::vector<double> values(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) values[static_cast<std::size_t>(i)] = sign * (block + i / 10000.0);
+  for (int i = 0; i < count; ++i)
+    values[static_cast<std::size_t>(i)] = sign * (block + i / 10000.0);
   return values;
 }
 
