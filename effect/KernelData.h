@@ -20,7 +20,7 @@ struct RunBuffers {
   Sample* right;
   const double* preDelayRead;
   const double* expressionRead;
-  double* historyStore;  // where the run's input goes, unless it lies there already
+  double* historyStore;        // where the run's input goes
   const double* decayWeights;  // decay from each sample to the end of its chunk
   // The outputs at full precision for the editor's goniometer while an editor takes the feed;
   // else null.
@@ -40,13 +40,32 @@ struct ChunkGather {
   ChannelPair<double> peaks, sums;
 };
 
-// How a run goes through its samples. Both vector orders need buffers that do not overlap partly
-// and, when the history is written in the run, taps at least a vector's width back.
+// How a run goes through its samples.
 enum class RunOrder {
-  samples,              // one by one, each input written into the history after its reads
-  vectors,              // in vectors, then one by one; each input written after its reads
-  vectorsAfterHistory,  // the same over input that lies in the history already (copyToHistory)
+  // One by one, each input written into the history after its reads: for lanes of one sample
+  // and for buffers that overlap partly, where an input may be an output of an earlier sample.
+  samples,
+  // In vectors, then one by one, each input written after its reads: for taps that a vector can
+  // load from what earlier steps of the run store (vectorsLoadTapWhileWriting).
+  vectors,
+  // In vectors, then one by one, over a history that holds the input kHistoryLead samples ahead
+  // of the step: the run's first kHistoryLead samples go in before its steps, and each step
+  // writes the input that lies that far ahead. A tap, however short, then loads only stores made
+  // long before, and in place an input is read before its output replaces it.
+  vectorsAhead,
 };
+
+// How far ahead of the steps a run in vectorsAhead order writes the input into the history, a
+// multiple of every vector width. A vector that loads across two recent stores waits until they
+// have reached the cache; written this far ahead, the taps' samples have long arrived.
+constexpr VstInt32 kHistoryLead = 32;
+
+// Whether a run can go in vectors that write the history as they go and still load a tap without
+// waiting: a tap a whole number of vectors back loads exactly what one earlier step stored, which
+// the processor hands on at once, and a tap at least kHistoryLead back loads stores long done.
+inline bool vectorsLoadTapWhileWriting(bool readsLine, VstInt32 samplesAgo, VstInt32 width) {
+  return !readsLine || samplesAgo % width == 0 || samplesAgo >= kHistoryLead;
+}
 
 // The parameters in use and the change count they were read at: a run stops at the first step
 // after the count has moved on.
@@ -73,9 +92,6 @@ struct WideKernels {
   static VstInt32 processRun(bool preDelayLine, bool expressionLine, const RunBuffers<Sample>& b,
                              VstInt32 run, RunOrder order, const RunSettings& settings,
                              ChunkGather& gather);
-  // The input into the history ahead of runs in vectors (copyToHistoryIn, ProcessingKernels.h).
-  template <typename Sample>
-  static void copyToHistory(const Sample* input, double* history, VstInt32 count);
   template <typename Sample>
   static DeviationSums<double> deviationSums(const Sample* left, const Sample* right,
                                              VstInt32 count, double meanLeft, double meanRight);

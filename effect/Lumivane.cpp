@@ -80,12 +80,6 @@ bool buffersAllowVectors(const Sample* input, const Sample* left, const Sample* 
          !overlapPartly(left, right, frames);
 }
 
-// A vector would read what an earlier lane of the same vector writes when its tap reads fewer
-// samples back than the vector is wide.
-inline bool vectorsCanRead(bool readsLine, VstInt32 samplesAgo, VstInt32 width) {
-  return !readsLine || samplesAgo >= width;
-}
-
 // AVX vectors hold four samples.
 constexpr VstInt32 kWideVectorWidth = 4;
 
@@ -425,7 +419,6 @@ void Lumivane::processChunk(DelayLines& lines, const Sample* input, Sample* left
                             AEffEditor::OutputRoom feed) {
   InputHistory& history = lines.history;
   history.makeRoom(sampleFrames);
-  bool historyFirst = false;
   const double* decayWeights =
       lines.decayPowers.data() + static_cast<std::ptrdiff_t>(kFeedChunk - sampleFrames);
   ChunkGather gather{{peakLeft * decayWeights[0], peakRight * decayWeights[0]}, {0.0, 0.0}};
@@ -433,18 +426,6 @@ void Lumivane::processChunk(DelayLines& lines, const Sample* input, Sample* left
     if (parameterGeneration.load(std::memory_order_acquire) != settings.generation ||
         settings.lines != &lines)
       settings = mixSettings(lines);
-    // With a tap shorter than a vector at the chunk's start, the whole chunk's input goes into the
-    // history before any run, so that the runs still go in vectors: a vector then never reads
-    // what it writes, whatever the taps. Longer taps keep the single pass, which is quicker.
-    // Buffers that overlap partly go sample by sample, each input read only once the outputs
-    // before it are stored.
-    if (done == 0 && vectors && vectorWidth > 1 &&
-        !(vectorsCanRead(settings.readsPreDelayLine, settings.preDelaySamplesAgo, vectorWidth) &&
-          vectorsCanRead(settings.readsExpressionLine, settings.expressionSamplesAgo,
-                         vectorWidth))) {
-      historyFirst = true;
-      KernelSet::copyToHistory(input, history.next(), sampleFrames);
-    }
     const RunBuffers<Sample> buffers{input + done,
                                      left + done,
                                      right + done,
@@ -454,13 +435,17 @@ void Lumivane::processChunk(DelayLines& lines, const Sample* input, Sample* left
                                      decayWeights + done,
                                      feedsEditor ? feed.left + done : nullptr,
                                      feedsEditor ? feed.right + done : nullptr};
-    const bool runInVectors =
-        vectors && vectorWidth > 1 &&
-        vectorsCanRead(settings.readsPreDelayLine, settings.preDelaySamplesAgo, vectorWidth) &&
-        vectorsCanRead(settings.readsExpressionLine, settings.expressionSamplesAgo, vectorWidth);
-    const RunOrder order = historyFirst   ? RunOrder::vectorsAfterHistory
-                           : runInVectors ? RunOrder::vectors
-                                          : RunOrder::samples;
+    // Buffers that overlap partly go sample by sample, each input read only once the outputs
+    // before it are stored. Vectors write the history as they go where they can still load both
+    // taps without waiting for the stores, else ahead of their steps, which costs a little more.
+    const bool loadsWhileWriting =
+        vectorsLoadTapWhileWriting(settings.readsPreDelayLine, settings.preDelaySamplesAgo,
+                                   vectorWidth) &&
+        vectorsLoadTapWhileWriting(settings.readsExpressionLine, settings.expressionSamplesAgo,
+                                   vectorWidth);
+    const RunOrder order = !vectors || vectorWidth == 1 ? RunOrder::samples
+                           : loadsWhileWriting          ? RunOrder::vectors
+                                                        : RunOrder::vectorsAhead;
     const RunSettings runSettings{{settings.dry, settings.wet, settings.crossFeed, settings.mix},
                                   &parameterGeneration,
                                   settings.generation};

@@ -29,27 +29,36 @@ inline StereoOutput<Value> mixSample(const MixCoefficients<Value>& c, Value x, V
   return {c.mix * l, c.mix * r};
 }
 
+// When a step writes its input into the history (see RunOrder).
+enum class HistoryWrite {
+  atStep,  // the step's own input, after the taps are read
+  ahead,   // the input kHistoryLead samples ahead; the step's own lies there already
+  done,    // nothing: the input of the rest of the run lies there already
+};
+
 // One sample, or one vector of samples, at offset i of the run: both taps are read before the
-// input is written (so a tap that lies a whole line behind reads the oldest sample), then the
-// outputs are stored and gathered for the feed. Unless the step writes the input into the history
-// itself, the run's input lies there already (copyToHistory): a tap at least one sample back reads
-// only what came before the step, so it reads the same either way.
+// step's input is written (so a tap that lies a whole line behind reads the oldest sample), then
+// the outputs are stored and gathered for the feed. Input that lies in the history already is
+// read back from there, in double precision: the same value the input converts to.
 template <typename Lanes, typename Sample, bool feedsEditor, bool readsPreDelayLine,
-          bool readsExpressionLine, bool storesHistory>
+          bool readsExpressionLine, HistoryWrite write>
 inline void processStep(const RunBuffers<Sample>& b, VstInt32 i,
                         const MixCoefficients<typename Lanes::Value>& c,
                         ChannelPair<typename Lanes::Value>& peaks,
                         ChannelPair<typename Lanes::Value>& sums) {
   using Value = typename Lanes::Value;
-  // Once in the history, the input is read back from there: already in double precision.
-  const Value x = storesHistory ? Lanes::load(b.input + i) : Lanes::load(b.historyStore + i);
+  const Value x =
+      write == HistoryWrite::atStep ? Lanes::load(b.input + i) : Lanes::load(b.historyStore + i);
   Value preDelayed = x;
   Value expressed = x;
   if constexpr (readsPreDelayLine) preDelayed = Lanes::load(b.preDelayRead + i);
   if constexpr (readsExpressionLine) expressed = Lanes::load(b.expressionRead + i);
   const StereoOutput<Value> out = mixSample(c, x, preDelayed, expressed);
 
-  if constexpr (storesHistory) Lanes::store(b.historyStore + i, x);
+  if constexpr (write == HistoryWrite::atStep) Lanes::store(b.historyStore + i, x);
+  if constexpr (write == HistoryWrite::ahead) {
+    Lanes::store(b.historyStore + i + kHistoryLead, Lanes::load(b.input + i + kHistoryLead));
+  }
   Lanes::store(b.left + i, out.left);
   Lanes::store(b.right + i, out.right);
 
@@ -69,14 +78,15 @@ inline bool parametersChanged(const RunSettings& settings) {
   return settings.generation->load(std::memory_order_acquire) != settings.readAt;
 }
 
-// Steps of Lanes from offset i while a whole step fits into the run, then folds the lanes into the
-// gathered values: peaks by their largest, sums by adding. Stops early, after at least one step,
-// when a parameter changes. Answers where it stopped. Buffers and settings come by value and the
-// lanes are locals, all of which stay in registers; behind a reference the compiler would load
-// and store them around every store to a sample buffer, which might alias them.
+// Steps of Lanes from offset i while a whole step fits before `end`, then folds the lanes into
+// the gathered values: peaks by their largest, sums by adding. Stops early, after at least one
+// step of the run, when a parameter changes. Answers where it stopped. Buffers and settings come
+// by value and the lanes are locals, all of which stay in registers; behind a reference the
+// compiler would load and store them around every store to a sample buffer, which might alias
+// them.
 template <typename Lanes, typename Sample, bool feedsEditor, bool readsPreDelayLine,
-          bool readsExpressionLine, bool storesHistory>
-inline VstInt32 stepRun(const RunBuffers<Sample> b, VstInt32 i, VstInt32 run,
+          bool readsExpressionLine, HistoryWrite write>
+inline VstInt32 stepRun(const RunBuffers<Sample> b, VstInt32 i, VstInt32 end,
                         const RunSettings settings, ChunkGather& gather) {
   using Value = typename Lanes::Value;
   const MixCoefficients<Value> c = {
@@ -85,10 +95,10 @@ inline VstInt32 stepRun(const RunBuffers<Sample> b, VstInt32 i, VstInt32 run,
   const Value zero = Lanes::splat(0.0);
   ChannelPair<Value> peaks{zero, zero};
   ChannelPair<Value> sums{zero, zero};
-  for (; i + Lanes::kWidth <= run; i += Lanes::kWidth) {
+  for (; i + Lanes::kWidth <= end; i += Lanes::kWidth) {
     if (i > 0 && parametersChanged(settings)) break;
-    processStep<Lanes, Sample, feedsEditor, readsPreDelayLine, readsExpressionLine,
-                storesHistory>(b, i, c, peaks, sums);
+    processStep<Lanes, Sample, feedsEditor, readsPreDelayLine, readsExpressionLine, write>(
+        b, i, c, peaks, sums);
   }
   gather.peaks.left = SingleSamples::raisePeak(gather.peaks.left, Lanes::largestLane(peaks.left));
   gather.peaks.right =
@@ -100,37 +110,54 @@ inline VstInt32 stepRun(const RunBuffers<Sample> b, VstInt32 i, VstInt32 run,
   return i;
 }
 
-// Processes up to `run` samples in the order given (RunOrder): vectors of Vectors while a whole one
-// fits, the rest one by one, or all one by one. Over input that lies in the history already
-// (copyToHistory) no tap, however short, reads what its own vector writes. Answers the number of
-// samples done.
+// Steps from offset i up to `end`, writing the history as `write` says: vectors of Vectors while
+// a whole one fits, the rest one by one. Answers where it stopped.
 template <typename Vectors, typename Sample, bool feedsEditor, bool readsPreDelayLine,
-          bool readsExpressionLine>
-inline VstInt32 processRun(const RunBuffers<Sample>& b, VstInt32 run, RunOrder order,
-                           const RunSettings& settings, ChunkGather& gather) {
-  if (order != RunOrder::vectorsAfterHistory) {
-    VstInt32 i = 0;
-    if (order == RunOrder::vectors) {
-      i = stepRun<Vectors, Sample, feedsEditor, readsPreDelayLine, readsExpressionLine, true>(
-          b, i, run, settings, gather);
-    }
-    return stepRun<SingleSamples, Sample, feedsEditor, readsPreDelayLine, readsExpressionLine,
-                   true>(b, i, run, settings, gather);
-  }
-  const VstInt32 i =
-      stepRun<Vectors, Sample, feedsEditor, readsPreDelayLine, readsExpressionLine, false>(
-          b, 0, run, settings, gather);
-  return stepRun<SingleSamples, Sample, feedsEditor, readsPreDelayLine, readsExpressionLine,
-                 false>(b, i, run, settings, gather);
+          bool readsExpressionLine, HistoryWrite write>
+inline VstInt32 stepVectorsThenSamples(const RunBuffers<Sample>& b, VstInt32 i, VstInt32 end,
+                                       const RunSettings& settings, ChunkGather& gather) {
+  i = stepRun<Vectors, Sample, feedsEditor, readsPreDelayLine, readsExpressionLine, write>(
+      b, i, end, settings, gather);
+  return stepRun<SingleSamples, Sample, feedsEditor, readsPreDelayLine, readsExpressionLine, write>(
+      b, i, end, settings, gather);
 }
 
-// Writes `count` input samples into the history as doubles, ahead of the runs that read them.
+// Writes `count` input samples into the history as doubles, ahead of the steps that read them.
 template <typename Vectors, typename Sample>
 inline void copyToHistoryIn(const Sample* input, double* history, VstInt32 count) {
   VstInt32 i = 0;
   for (; i + Vectors::kWidth <= count; i += Vectors::kWidth)
     Vectors::store(history + i, Vectors::load(input + i));
   for (; i < count; ++i) SingleSamples::store(history + i, SingleSamples::load(input + i));
+}
+
+// Processes up to `run` samples, to the end of the chunk, in the order given (RunOrder). Answers
+// the number of samples done.
+template <typename Vectors, typename Sample, bool feedsEditor, bool readsPreDelayLine,
+          bool readsExpressionLine>
+inline VstInt32 processRun(const RunBuffers<Sample>& b, VstInt32 run, RunOrder order,
+                           const RunSettings& settings, ChunkGather& gather) {
+  if (order == RunOrder::samples) {
+    return stepRun<SingleSamples, Sample, feedsEditor, readsPreDelayLine, readsExpressionLine,
+                   HistoryWrite::atStep>(b, 0, run, settings, gather);
+  }
+  if (order == RunOrder::vectors) {
+    return stepVectorsThenSamples<Vectors, Sample, feedsEditor, readsPreDelayLine,
+                                  readsExpressionLine, HistoryWrite::atStep>(b, 0, run, settings,
+                                                                             gather);
+  }
+  // The steps write the history ahead until it holds the run's whole input, then only read it.
+  copyToHistoryIn<Vectors>(b.input, b.historyStore, run < kHistoryLead ? run : kHistoryLead);
+  VstInt32 i = 0;
+  const VstInt32 writesAhead = run - kHistoryLead;
+  if (writesAhead > 0) {
+    i = stepVectorsThenSamples<Vectors, Sample, feedsEditor, readsPreDelayLine, readsExpressionLine,
+                               HistoryWrite::ahead>(b, i, writesAhead, settings, gather);
+    if (i < writesAhead) return i;
+  }
+  return stepVectorsThenSamples<Vectors, Sample, feedsEditor, readsPreDelayLine,
+                                readsExpressionLine, HistoryWrite::done>(b, i, run, settings,
+                                                                         gather);
 }
 
 // processRun for the lines that the parameters read, chosen at run time.
@@ -194,10 +221,6 @@ struct Kernels {
                              ChunkGather& gather) {
     return processRunReading<SampleVectors, Sample, feedsEditor>(preDelayLine, expressionLine, b,
                                                                  run, order, settings, gather);
-  }
-  template <typename Sample>
-  static void copyToHistory(const Sample* input, double* history, VstInt32 count) {
-    copyToHistoryIn<SampleVectors>(input, history, count);
   }
   template <typename Sample>
   static DeviationSums<double> deviationSums(const Sample* left, const Sample* right,

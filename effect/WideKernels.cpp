@@ -58,11 +58,6 @@ VstInt32 WideKernels::processRun(bool preDelayLine, bool expressionLine,
 }
 
 template <typename Sample>
-void WideKernels::copyToHistory(const Sample* input, double* history, VstInt32 count) {
-  copyToHistoryIn<WideSampleVectors>(input, history, count);
-}
-
-template <typename Sample>
 DeviationSums<double> WideKernels::deviationSums(const Sample* left, const Sample* right,
                                                  VstInt32 count, double meanLeft,
                                                  double meanRight) {
@@ -81,8 +76,6 @@ template VstInt32 WideKernels::processRun<double, false>(bool, bool, const RunBu
 template VstInt32 WideKernels::processRun<double, true>(bool, bool, const RunBuffers<double>&,
                                                         VstInt32, RunOrder, const RunSettings&,
                                                         ChunkGather&);
-template void WideKernels::copyToHistory<float>(const float*, double*, VstInt32);
-template void WideKernels::copyToHistory<double>(const double*, double*, VstInt32);
 template DeviationSums<double> WideKernels::deviationSums<float>(const float*, const float*,
                                                                  VstInt32, double, double);
 template DeviationSums<double> WideKernels::deviationSums<double>(const double*, const double*,

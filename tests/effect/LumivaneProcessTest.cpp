@@ -14,6 +14,15 @@ struct Stereo {
   std::vector<Sample> left, right;
 };
 
+// Processes one block with the variant of the sample type.
+template <typename Sample>
+void processBuffers(Lumivane& effect, Sample** inputs, Sample** outputs, VstInt32 frames) {
+  if constexpr (std::is_same_v<Sample, float>)
+    effect.processReplacing(inputs, outputs, frames);
+  else
+    effect.processDoubleReplacing(inputs, outputs, frames);
+}
+
 // Processes one block out of place and returns both outputs.
 template <typename Sample>
 Stereo<Sample> process(Lumivane& effect, std::vector<Sample> input) {
@@ -21,10 +30,7 @@ Stereo<Sample> process(Lumivane& effect, std::vector<Sample> input) {
                      std::vector<Sample>(input.size(), Sample(-7))};
   Sample* inputs[] = {input.data()};
   Sample* outputs[] = {out.left.data(), out.right.data()};
-  if constexpr (std::is_same_v<Sample, float>)
-    effect.processReplacing(inputs, outputs, static_cast<VstInt32>(input.size()));
-  else
-    effect.processDoubleReplacing(inputs, outputs, static_cast<VstInt32>(input.size()));
+  processBuffers(effect, inputs, outputs, static_cast<VstInt32>(input.size()));
   return out;
 }
 
@@ -117,6 +123,55 @@ TEST(LumivaneProcess, InPlaceEqualsOutOfPlace) {
   inPlace.processReplacing(inputs, outputs, static_cast<VstInt32>(shared.size()));
   EXPECT_EQ(shared, expected.left);
   EXPECT_EQ(right, expected.right);
+}
+
+// Either output over the input gives what separate buffers give at taps from 1 sample to beyond
+// a chunk, pre-delay taps behind expression taps and in front of them, at block sizes around the
+// vector widths and the chunk: a tap never reads an input sample that an output has replaced.
+template <typename Sample>
+void expectInPlaceAlikeAtShortTaps() {
+  // Pre-delay and expression values and the taps they give at 44100 Hz.
+  const struct {
+    float preDelay, expression;
+    const char* taps;
+  } settings[] = {
+      {1.5f / 44, 0.0f, "1 and 1"},
+      {2.5f / 44, 3.0f / 1763, "2 and 5"},
+      {3.5f / 44, 14.0f / 1763, "3 and 17"},
+      {17.5f / 44, 0.0f, "17 and 17"},
+      {5.5f / 44, 1070.0f / 1763, "5 and 1075"},
+      {0.01f, 0.002f, "44 (a whole line) and 3"},
+  };
+  for (const auto& setting : settings) {
+    for (const bool leftOverInput : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "taps " << setting.taps << ", "
+                                      << (leftOverInput ? "left" : "right") << " over the input");
+      Lumivane outOfPlace(nullptr), inPlace(nullptr);
+      for (Lumivane* effect : {&outOfPlace, &inPlace}) {
+        setAll(*effect, kBusyParameters);
+        effect->setParameter(0, setting.preDelay);
+        effect->setParameter(1, setting.expression);
+      }
+      unsigned seed = 20;
+      for (const VstInt32 frames : {1, 3, 7, 64, 256, 257, 512, 5}) {
+        const std::vector<float> source = noise(static_cast<std::size_t>(frames), seed++);
+        const std::vector<Sample> input(source.begin(), source.end());
+        const Stereo<Sample> expected = process(outOfPlace, input);
+        std::vector<Sample> shared = input, other(input.size());
+        Sample* inputs[] = {shared.data()};
+        Sample* outputs[] = {leftOverInput ? shared.data() : other.data(),
+                             leftOverInput ? other.data() : shared.data()};
+        processBuffers(inPlace, inputs, outputs, frames);
+        ASSERT_EQ(leftOverInput ? shared : other, expected.left) << frames << " samples";
+        ASSERT_EQ(leftOverInput ? other : shared, expected.right) << frames << " samples";
+      }
+    }
+  }
+}
+
+TEST(LumivaneProcess, InPlaceEqualsOutOfPlaceAtShortTaps) {
+  expectInPlaceAlikeAtShortTaps<float>();
+  expectInPlaceAlikeAtShortTaps<double>();
 }
 
 TEST(LumivaneProcess, FloatEqualsDoubleUpToTheFinalConversion) {
