@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "editor/CGoniometer.h"
@@ -276,47 +277,68 @@ TEST_F(LumivaneEditorWindow, ASilentBlockMarksTheCentreCellOnly) {
   EXPECT_TRUE(controls().goniometer->isMarked(62, 62));
 }
 
+// The editor's effect next to a twin whose editor records the display feed as the effect sends it
+// to an editor that takes it value by value: both take the same settings and blocks.
+class EditorAndRecordingTwin : public EditorSessionFixture {
+ protected:
+  EditorAndRecordingTwin() { twin.setEditor(recorder); }
+  void setBoth(const float (&settings)[6]) {
+    for (VstInt32 i = 0; i < 6; ++i) {
+      setByHost(i, settings[i]);
+      twin.setParameter(i, settings[i]);
+    }
+  }
+  // One block through both effects, with processDoubleReplacing when `wide`; the recorder holds
+  // this block's feed alone.
+  void processBoth(const std::vector<float>& block, bool wide) {
+    recorder->values.clear();
+    if (wide) {
+      processBothIn(std::vector<double>(block.begin(), block.end()));
+    } else {
+      processBothIn(block);
+    }
+  }
+
+  Lumivane twin{nullptr};
+  RecordingEditor* recorder = new RecordingEditor(&twin);
+
+ private:
+  template <typename Sample>
+  void processBothIn(std::vector<Sample> input) {
+    const auto frames = static_cast<VstInt32>(input.size());
+    std::vector<Sample> left(input.size()), right(input.size());
+    Sample* inputs[] = {input.data()};
+    Sample* outputs[] = {left.data(), right.data()};
+    if constexpr (std::is_same_v<Sample, float>) {
+      record()->processReplacing(record(), inputs, outputs, frames);
+      twin.processReplacing(inputs, outputs, frames);
+    } else {
+      record()->processDoubleReplacing(record(), inputs, outputs, frames);
+      twin.processDoubleReplacing(inputs, outputs, frames);
+    }
+  }
+};
+
+struct FeedBlock {
+  std::vector<float> input;
+  bool wide;  // processDoubleReplacing
+};
+
 // The idle marks the points of the newest block in the goniometer, on the editor thread: exactly
 // the cells that the display feed's points of that block, fed one by one, mark. Blocks of both
 // sample types, of several chunks, and with outputs beyond the goniometer or not numbers at all.
-TEST_F(LumivaneEditorWindow, ADrawShowsExactlyTheCellsOfTheLastBlocksPoints) {
-  Lumivane twin(nullptr);
-  auto* recorder = new RecordingEditor(&twin);
-  twin.setEditor(recorder);
-  const float settings[6] = {0.3f, 0.2f, 0.4f, 0.3f, 0.9f, 0.8f};
-  for (VstInt32 i = 0; i < 6; ++i) {
-    setByHost(i, settings[i]);
-    twin.setParameter(i, settings[i]);
-  }
+TEST_F(EditorAndRecordingTwin, AnIdleShowsExactlyTheCellsOfTheLastBlocksPoints) {
+  setBoth({0.3f, 0.2f, 0.4f, 0.3f, 0.9f, 0.8f});
   std::vector<float> broken = tone(300, 3.0f, 0.2f);
   broken[17] = std::numeric_limits<float>::quiet_NaN();
   broken[90] = std::numeric_limits<float>::infinity();
-  struct Block {
-    std::vector<float> input;
-    bool wide;  // processDoubleReplacing
-  };
-  const Block blocks[] = {{tone(2048, 0.7f, 0.013f), false}, {tone(700, 0.9f, 0.07f), false},
-                          {tone(1000, 0.8f, 0.031f), true},  {broken, false},
-                          {tone(1, 0.5f, 1.0f), true},       {tone(513, 1.4f, 0.11f), true}};
+  const FeedBlock blocks[] = {{tone(2048, 0.7f, 0.013f), false}, {tone(700, 0.9f, 0.07f), false},
+                              {tone(1000, 0.8f, 0.031f), true},  {broken, false},
+                              {tone(1, 0.5f, 1.0f), true},       {tone(513, 1.4f, 0.11f), true}};
   HeldReference<gui::CBitmap> image(new gui::CBitmap(layout::kGoniometerImage));
-  for (const Block& block : blocks) {
+  for (const FeedBlock& block : blocks) {
     SCOPED_TRACE(block.input.size());
-    const auto frames = static_cast<VstInt32>(block.input.size());
-    if (block.wide) {
-      std::vector<double> input(block.input.begin(), block.input.end());
-      std::vector<double> left(input.size()), right(input.size());
-      double* inputs[] = {input.data()};
-      double* outputs[] = {left.data(), right.data()};
-      record()->processDoubleReplacing(record(), inputs, outputs, frames);
-      twin.processDoubleReplacing(inputs, outputs, frames);
-    } else {
-      std::vector<float> input = block.input;
-      std::vector<float> left(input.size()), right(input.size());
-      float* inputs[] = {input.data()};
-      float* outputs[] = {left.data(), right.data()};
-      record()->processReplacing(record(), inputs, outputs, frames);
-      twin.processReplacing(inputs, outputs, frames);
-    }
+    processBoth(block.input, block.wide);
     session->idle(1);
 
     const std::vector<float> side = recorder->valuesOf(kTagPointSide);
@@ -327,69 +349,39 @@ TEST_F(LumivaneEditorWindow, ADrawShowsExactlyTheCellsOfTheLastBlocksPoints) {
       expected->setColumn(side[i]);
       expected->plotRow(mid[i]);
     }
-    recorder->values.clear();
     EXPECT_EQ(controls().goniometer->countMarked(), expected->countMarked());
     for (std::uint32_t y = 0; y < 124; ++y)
       for (std::uint32_t x = 0; x < 124; ++x)
-        ASSERT_EQ(controls().goniometer->isMarked(x, y), expected->isMarked(x, y)) << x << ", " << y;
+        ASSERT_EQ(controls().goniometer->isMarked(x, y), expected->isMarked(x, y))
+            << x << ", " << y;
   }
 }
 
 // The editor works out each block's correlation itself, on its own thread at idle, from the outputs
-// handed over: the meter shows what the effect itself sends to an editor that does not (a twin with
-// a recording editor), for blocks of both sample types, of several chunks, with one constant
-// channel, silent, and broken. A block cut short by the hand-over's room leaves the meter as it
-// was.
-TEST_F(LumivaneEditorWindow, TheCorrelationMeterShowsTheNewestBlocksCorrelationAfterAnIdle) {
-  Lumivane twin(nullptr);
-  auto* recorder = new RecordingEditor(&twin);
-  twin.setEditor(recorder);
-  const float settings[6] = {0.2f, 0.35f, 0.6f, 0.4f, 0.7f, 0.9f};
-  for (VstInt32 i = 0; i < 6; ++i) {
-    setByHost(i, settings[i]);
-    twin.setParameter(i, settings[i]);
-  }
-  const auto processBoth = [&](const std::vector<float>& block, bool wide) {
-    recorder->values.clear();
-    const auto frames = static_cast<VstInt32>(block.size());
-    if (wide) {
-      std::vector<double> input(block.begin(), block.end()), left(block.size()),
-          right(block.size());
-      double* inputs[] = {input.data()};
-      double* outputs[] = {left.data(), right.data()};
-      record()->processDoubleReplacing(record(), inputs, outputs, frames);
-      twin.processDoubleReplacing(inputs, outputs, frames);
-    } else {
-      std::vector<float> input = block, left(block.size()), right(block.size());
-      float* inputs[] = {input.data()};
-      float* outputs[] = {left.data(), right.data()};
-      record()->processReplacing(record(), inputs, outputs, frames);
-      twin.processReplacing(inputs, outputs, frames);
-    }
-  };
+// handed over: the meter shows what the effect itself sends to an editor that does not, for blocks
+// of both sample types, of several chunks, with one constant channel, silent, and broken. A block
+// cut short by the hand-over's room leaves the meter as it was.
+TEST_F(EditorAndRecordingTwin, TheCorrelationMeterShowsTheNewestBlocksCorrelationAfterAnIdle) {
+  setBoth({0.2f, 0.35f, 0.6f, 0.4f, 0.7f, 0.9f});
   std::vector<float> broken = tone(300, 0.5f, 0.2f);
   broken[40] = std::numeric_limits<float>::quiet_NaN();
   // Far from its mean, once the delay lines hold it too: the float variant's correlation is that
   // of its rounded outputs.
   std::vector<float> offset = tone(4096, 1e-4f, 0.09f);
   for (float& sample : offset) sample += 3.0f;
-  struct Block {
-    std::vector<float> input;
-    bool wide;
-  };
   // The first block after silence leaves the right channel silent: exactly one constant channel.
-  const Block blocks[] = {{tone(64, 0.5f, 0.3f), false},
-                          {tone(2048, 0.7f, 0.013f), false},
-                          {tone(700, 0.9f, 0.07f), true},
-                          {tone(513, 0.01f, 0.11f), false},
-                          {std::vector<float>(256), true},
-                          {std::vector<float>(4096), false},
-                          {offset, false},
-                          {offset, false},
-                          {offset, true},
-                          {tone(5, 0.4f, 1.0f), true},
-                          {broken, false}};
-  for (const Block& block : blocks) {
+  const FeedBlock blocks[] = {{tone(64, 0.5f, 0.3f), false},
+                              {tone(2048, 0.7f, 0.013f), false},
+                              {tone(700, 0.9f, 0.07f), true},
+                              {tone(513, 0.01f, 0.11f), false},
+                              {std::vector<float>(256), true},
+                              {std::vector<float>(4096), false},
+                              {offset, false},
+                              {offset, false},
+                              {offset, true},
+                              {tone(5, 0.4f, 1.0f), true},
+                              {broken, false}};
+  for (const FeedBlock& block : blocks) {
     SCOPED_TRACE(block.input.size());
     processBoth(block.input, block.wide);
     session->idle(1);
