@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -174,6 +175,44 @@ TEST_F(WindowsHost, EditorOpensInTheHostWindowAndLooksLikeTheRasterPicture) {
       "fields, %ld inside them (fonts differ); screenshot %s\n",
       outsideFields, insideFields, LUMIVANE_SCREENSHOT_PATH);
   EXPECT_EQ(outsideFields, 0);
+  plugin.dispatch(effEditClose);
+}
+
+// The display feed in a real window: after blocks of a tone whose right channel comes 881 samples
+// late, nearly in opposite phase, the host's idles show the peak meters lit, the correlation meter
+// fallen from full to near its bottom, and the goniometer's trace along the side axis. A second
+// screenshot keeps the picture.
+TEST_F(WindowsHost, WhileAudioPlaysTheMetersAndTheGoniometerShowIt) {
+  PluginInstance plugin(*library);
+  plugin.dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
+  plugin.dispatch(effMainsChanged, 0, 1);
+  HostWindow window(kHostX, kHostY, kEditorWidth, kEditorHeight);
+  ASSERT_TRUE(window.openEditor(plugin));
+  pumpMessages(kSettlingMilliseconds, &plugin);
+  const ScreenImage atRest = captureWindow(window.editorWindow());
+
+  std::vector<float> input(512), left(512), right(512);
+  float* inputs[] = {input.data(), input.data()};
+  float* outputs[] = {left.data(), right.data()};
+  double phase = 0.0;
+  for (int block = 0; block < 4; ++block) {
+    for (float& sample : input) sample = static_cast<float>(0.5 * std::sin(phase += 0.0536));
+    plugin.effect()->processReplacing(plugin.effect(), inputs, outputs, 512);
+  }
+  pumpMessages(200, &plugin);
+  const ScreenImage playing = captureWindow(window.editorWindow());
+  std::string path = LUMIVANE_SCREENSHOT_PATH;
+  path.replace(path.rfind(".png"), 4, "-playing.png");
+  playing.save(path);
+
+  long trace = 0;
+  const PixelRect goniometer = pixelRect(layout::kGoniometerRect);
+  for (int y = goniometer.top; y < goniometer.bottom; ++y)
+    for (int x = goniometer.left; x < goniometer.right; ++x) trace += playing.at(x, y) == 0x00FF00;
+  EXPECT_GT(trace, 20) << "screenshot " << path;
+  for (const gui::CViewRect& meter :
+       {layout::kLeftPeakRect, layout::kRightPeakRect, layout::kCorrelationRect})
+    EXPECT_GT(playing.countDifferences(atRest, pixelRect(meter)), 100) << "screenshot " << path;
   plugin.dispatch(effEditClose);
 }
 
