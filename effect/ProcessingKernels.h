@@ -47,12 +47,13 @@ inline void processStep(const RunBuffers<Sample>& b, VstInt32 i,
                         ChannelPair<typename Lanes::Value>& peaks,
                         ChannelPair<typename Lanes::Value>& sums) {
   using Value = typename Lanes::Value;
-  const Value x =
-      write == HistoryWrite::atStep ? Lanes::load(b.input + i) : Lanes::load(b.historyStore + i);
+  const Value x = Lanes::inRegister(
+      write == HistoryWrite::atStep ? Lanes::load(b.input + i) : Lanes::load(b.historyStore + i));
   Value preDelayed = x;
   Value expressed = x;
   if constexpr (readsPreDelayLine) preDelayed = Lanes::load(b.preDelayRead + i);
-  if constexpr (readsExpressionLine) expressed = Lanes::load(b.expressionRead + i);
+  if constexpr (readsExpressionLine)
+    expressed = Lanes::inRegister(Lanes::load(b.expressionRead + i));
   const StereoOutput<Value> out = mixSample(c, x, preDelayed, expressed);
 
   if constexpr (write == HistoryWrite::atStep) Lanes::store(b.historyStore + i, x);
@@ -62,7 +63,7 @@ inline void processStep(const RunBuffers<Sample>& b, VstInt32 i,
   Lanes::store(b.left + i, out.left);
   Lanes::store(b.right + i, out.right);
 
-  const Value weight = Lanes::load(b.decayWeights + i);
+  const Value weight = Lanes::inRegister(Lanes::load(b.decayWeights + i));
   peaks.left = Lanes::raisePeak(peaks.left, out.left * weight);
   peaks.right = Lanes::raisePeak(peaks.right, out.right * weight);
   if constexpr (feedsEditor) {

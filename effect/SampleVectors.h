@@ -35,6 +35,8 @@ struct SingleSamples {
   }
   static double largestLane(Value value) { return value; }
   static double sumOfLanes(Value value) { return value; }
+  // One sample at a time leaves the compiler's choice of loads alone (see SampleVectors).
+  static Value inRegister(Value value) { return value; }
 };
 
 #if defined(__SSE2__)
@@ -65,6 +67,13 @@ struct SampleVectors {
   }
   static double sumOfLanes(Value values) {
     return _mm_cvtsd_f64(values) + _mm_cvtsd_f64(_mm_unpackhi_pd(values, values));
+  }
+  // The value, held in a register from here on. The compiler would otherwise fold the load of a
+  // value into each operation that uses it and load it once for each; loads are the processing
+  // loop's busiest resource.
+  static Value inRegister(Value values) {
+    __asm__("" : "+x"(values));
+    return values;
   }
 };
 

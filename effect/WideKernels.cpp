@@ -31,6 +31,10 @@ struct WideSampleVectors {
     return SampleVectors::sumOfLanes(
         _mm_add_pd(_mm256_castpd256_pd128(values), _mm256_extractf128_pd(values, 1)));
   }
+  static Value inRegister(Value values) {
+    __asm__("" : "+x"(values));
+    return values;
+  }
 };
 
 }  // namespace
