@@ -1,6 +1,7 @@
 // The whole processReplacing per sample with the Lumivane editor open in its headless window, so
 // the display feed goes through the real receiver, feed gate and goniometer; next to it the same
-// effect with its editor closed, which drops the feed at the gate.
+// effect with its editor closed, which drops the feed at the gate; and the two in turns, for their
+// ratio.
 #include <memory>
 
 #include "bench/EffectBenchSupport.h"
@@ -37,5 +38,40 @@ BENCHMARK_TEMPLATE(processingWithEditor, double, true)
 BENCHMARK_TEMPLATE(processingWithEditor, double, false)
     ->Name("processDoubleReplacing/editorClosed")
     ->Arg(512);
+
+// An effect with its editor open and one with its editor closed, in turns of eight blocks
+// (measureInTurns), for the ratio of their times.
+template <typename Sample>
+void openOverClosed(benchmark::State& state) {
+  const auto frames = static_cast<VstInt32>(state.range(0));
+  Lumivane open(benchHost), closed(benchHost);
+  const std::unique_ptr<HeadlessEditorSession> session =
+      HeadlessEditorSession::open(open.getEffectRecord());
+  if (!session) {
+    state.SkipWithError("the editor did not open");
+    return;
+  }
+  for (Lumivane* effect : {&open, &closed})
+    for (VstInt32 i = 0; i < 6; ++i) effect->setParameter(i, kBusySettings.values[i]);
+  std::vector<Sample> input = musicalSignal<Sample>(static_cast<std::size_t>(frames));
+  std::vector<Sample> left(input.size()), right(input.size());
+  Sample* inputs[] = {input.data()};
+  Sample* outputs[] = {left.data(), right.data()};
+  measureInTurns(
+      state, "open",
+      [&] {
+        processBlock(open, inputs, outputs, frames);
+        benchmark::DoNotOptimize(left.data());
+      },
+      "closed",
+      [&] {
+        processBlock(closed, inputs, outputs, frames);
+        benchmark::DoNotOptimize(left.data());
+      },
+      8, frames);
+}
+
+BENCHMARK_TEMPLATE(openOverClosed, float)->Name("processReplacing/openOverClosed")->Arg(512);
+BENCHMARK_TEMPLATE(openOverClosed, double)->Name("processDoubleReplacing/openOverClosed")->Arg(512);
 
 }  // namespace

@@ -3,7 +3,9 @@
 // can, and input signals.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "host/AEffEditor.h"
@@ -92,4 +94,40 @@ void measureProcessing(benchmark::State& state, Lumivane& effect, VstInt32 frame
 template <typename Sample>
 void measureProcessing(benchmark::State& state, Lumivane& effect) {
   measureProcessing<Sample>(state, effect, static_cast<VstInt32>(state.range(0)), kBusySettings);
+}
+
+// Times two jobs in turns, each turn `blocks` calls of one job, and reports each job's time per
+// sample as counters `<first>_ns` and `<second>_ns` and their ratio as `<first>_over_<second>`.
+// Shared machines change speed by a third from one second to the next; turns of a few
+// microseconds see the same speed, so the ratio holds where two benchmarks run one after the other
+// do not. Which job goes first alternates, so that neither always finds the caches as the other
+// left them.
+template <typename FirstJob, typename SecondJob>
+void measureInTurns(benchmark::State& state, const std::string& first, FirstJob firstJob,
+                    const std::string& second, SecondJob secondJob, int blocks,
+                    VstInt32 framesPerBlock) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration firstTime{}, secondTime{};
+  const auto turn = [blocks](auto& job, Clock::duration& time) {
+    const Clock::time_point start = Clock::now();
+    for (int k = 0; k < blocks; ++k) job();
+    time += Clock::now() - start;
+  };
+  bool firstGoesFirst = true;
+  for (auto _ : state) {
+    if (firstGoesFirst) {
+      turn(firstJob, firstTime);
+      turn(secondJob, secondTime);
+    } else {
+      turn(secondJob, secondTime);
+      turn(firstJob, firstTime);
+    }
+    firstGoesFirst = !firstGoesFirst;
+  }
+  const double samples = static_cast<double>(state.iterations()) * blocks * framesPerBlock;
+  const double firstNs = std::chrono::duration<double, std::nano>(firstTime).count() / samples;
+  const double secondNs = std::chrono::duration<double, std::nano>(secondTime).count() / samples;
+  state.counters[first + "_ns"] = firstNs;
+  state.counters[second + "_ns"] = secondNs;
+  state.counters[first + "_over_" + second] = firstNs / secondNs;
 }

@@ -2,7 +2,6 @@
 // editor that takes the display feed (2 calls per sample, 5 per block); of the float variant at
 // 512 for several tap distances; of the floor of its loop, the same law over a double history
 // with nothing else, at the same distances; and of the two in turns, for their ratio.
-#include <chrono>
 #include <cstring>
 #include <utility>
 
@@ -174,12 +173,9 @@ void delayLineFloor(benchmark::State& state) {
 
 BENCHMARK(delayLineFloor)->Name("delayLineFloor/512/taps")->Apply(tapDistances);
 
-// The kernel and its floor at the same taps in turns of kTurnBlocks blocks, each turn timed on
-// its own, with the kernel's time per sample, the floor's and their ratio as counters. Shared
-// machines change speed by a third from one second to the next; turns of a few microseconds see
-// the same speed, so the ratio holds where each time alone does not.
+// The kernel and its floor at the same taps in turns of eight blocks (measureInTurns), for their
+// ratio.
 void kernelOverFloor(benchmark::State& state) {
-  constexpr int kTurnBlocks = 8;
   const auto preDelaySamples = static_cast<VstInt32>(state.range(0));
   const auto expressionSamples = static_cast<VstInt32>(state.range(1));
   const EffectSettings settings = settingsWithTaps(preDelaySamples, expressionSamples);
@@ -197,41 +193,19 @@ void kernelOverFloor(benchmark::State& state) {
   std::vector<float> left(input.size()), right(input.size());
   float* inputs[] = {input.data()};
   float* outputs[] = {left.data(), right.data()};
-
-  using Clock = std::chrono::steady_clock;
-  Clock::duration kernelTime{}, floorTime{};
-  const auto timeKernel = [&] {
-    const Clock::time_point start = Clock::now();
-    for (int k = 0; k < kTurnBlocks; ++k) effect.processReplacing(inputs, outputs, kTapBlock);
-    benchmark::DoNotOptimize(left.data());
-    kernelTime += Clock::now() - start;
-  };
-  const auto timeFloor = [&] {
-    const Clock::time_point start = Clock::now();
-    for (int k = 0; k < kTurnBlocks; ++k)
-      floorRun(line, input.data(), left.data(), right.data(), kTapBlock, preDelaySamples,
-               expressionSamples);
-    benchmark::DoNotOptimize(left.data());
-    floorTime += Clock::now() - start;
-  };
-  // Which goes first alternates, so that neither always finds the caches as the other left them.
-  bool kernelFirst = true;
-  for (auto _ : state) {
-    if (kernelFirst) {
-      timeKernel();
-      timeFloor();
-    } else {
-      timeFloor();
-      timeKernel();
-    }
-    kernelFirst = !kernelFirst;
-  }
-  const double samples = static_cast<double>(state.iterations()) * kTurnBlocks * kTapBlock;
-  const double kernelNs = std::chrono::duration<double, std::nano>(kernelTime).count() / samples;
-  const double floorNs = std::chrono::duration<double, std::nano>(floorTime).count() / samples;
-  state.counters["kernel_ns"] = kernelNs;
-  state.counters["floor_ns"] = floorNs;
-  state.counters["kernel_over_floor"] = kernelNs / floorNs;
+  measureInTurns(
+      state, "kernel",
+      [&] {
+        effect.processReplacing(inputs, outputs, kTapBlock);
+        benchmark::DoNotOptimize(left.data());
+      },
+      "floor",
+      [&] {
+        floorRun(line, input.data(), left.data(), right.data(), kTapBlock, preDelaySamples,
+                 expressionSamples);
+        benchmark::DoNotOptimize(left.data());
+      },
+      8, kTapBlock);
 }
 
 BENCHMARK(kernelOverFloor)->Name("kernelOverFloor/512/taps")->Apply(tapDistances);
