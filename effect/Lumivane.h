@@ -37,7 +37,7 @@ class Lumivane final : public AudioEffectX {
   // subnormal numbers that an endless decay would otherwise reach and that are slow to compute.
   static constexpr double kPeakFloor = 1e-15;
   // Samples processed between two hand-overs of outputs for the goniometer and two peak flushes.
-  static constexpr VstInt32 kFeedChunk = 256;
+  static constexpr VstInt32 kFeedChunk = 512;
 
   explicit Lumivane(audioMasterCallback hostCallback);
   ~Lumivane() override;

@@ -143,7 +143,7 @@ std::vector<double> withInfinity(std::mt19937& random, std::size_t frames) {
 
 const Signal kSignals[] = {noise,    sines,          offsetNoise, loudAndQuiet, impulseThenSilence,
                            negative, withNotANumber, withInfinity};
-const std::size_t kBlockSizes[] = {1, 2, 3, 5, 8, 63, 255, 256, 257, 700, 4096};
+const std::size_t kBlockSizes[] = {1, 2, 3, 5, 8, 63, 255, 256, 257, 511, 512, 513, 700, 4096};
 
 // Both twins take the same input and parameters: the double one's outputs are the full-precision
 // outputs of the float one, whose feed is recorded.

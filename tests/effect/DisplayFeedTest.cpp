@@ -125,12 +125,14 @@ TEST_F(DisplayFeed, TagsComeInTheirOrder) {
 // how the outputs were stored, which the correlation of the float variant depends on.
 TEST_F(DisplayFeed, AnEditorThatCorrelatesTheOutputsItselfGetsNoCorrelation) {
   editor->correlates = true;
-  run(std::vector<float>(300, 0.25f));
+  // A chunk and a few samples: the outputs come in two hand-overs.
+  const std::size_t frames = Lumivane::kFeedChunk + 44;
+  run(std::vector<float>(frames, 0.25f));
   std::vector<VstInt32> indices = editor->indices();
   EXPECT_EQ(std::count(indices.begin(), indices.end(), kTagCorrelation), 0);
   EXPECT_EQ(std::vector<VstInt32>(indices.end() - 3, indices.end()),
             (std::vector<VstInt32>{kTagPeakLeft, kTagPeakRight, kTagShowPoints}));
-  EXPECT_EQ(editor->valuesOf(kTagPointMid).size(), 300u);
+  EXPECT_EQ(editor->valuesOf(kTagPointMid).size(), frames);
   using Stored = AEffEditor::StoredSamples;
   EXPECT_EQ(editor->storedOutputs, (std::vector<Stored>{Stored::asFloat, Stored::asFloat}));
   editor->storedOutputs.clear();

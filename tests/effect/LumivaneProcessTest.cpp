@@ -153,7 +153,7 @@ void expectInPlaceAlikeAtShortTaps() {
         effect->setParameter(1, setting.expression);
       }
       unsigned seed = 20;
-      for (const VstInt32 frames : {1, 3, 7, 64, 256, 257, 512, 5}) {
+      for (const VstInt32 frames : {1, 3, 7, 64, 256, 257, 512, 513, 5}) {
         const std::vector<float> source = noise(static_cast<std::size_t>(frames), seed++);
         const std::vector<Sample> input(source.begin(), source.end());
         const Stereo<Sample> expected = process(outOfPlace, input);
