@@ -2,6 +2,7 @@
 // What Lumivane's processing kernels take and give: plain data, shared by the file that runs on
 // any SSE2 processor and the AVX file (WideKernels.cpp), and the AVX kernels' entry points.
 #include <atomic>
+#include <type_traits>
 
 #include "host/VstInterface.h"
 
@@ -22,11 +23,18 @@ struct RunBuffers {
   const double* expressionRead;
   double* historyStore;        // where the run's input goes
   const double* decayWeights;  // decay from each sample to the end of its chunk
-  // The outputs at full precision for the editor's goniometer while an editor takes the feed;
-  // else null.
+  // The outputs at full precision for the editor's goniometer while an editor takes the feed and
+  // the outputs are stored rounded (kFeedStoresOutputs); else null.
   double* feedLeft;
   double* feedRight;
 };
+
+// Whether the display feed needs the outputs stored a second time, at full precision: float
+// outputs are rounded as they are stored, while double outputs are the full precision themselves
+// and go to the editor from the host's buffers. Copying those after a chunk costs less than a
+// second store of every output in the sample loop.
+template <typename Sample>
+constexpr bool kFeedStoresOutputs = !std::is_same_v<Sample, double>;
 
 // A value per output channel.
 template <typename Value>

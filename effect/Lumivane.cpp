@@ -385,8 +385,9 @@ void Lumivane::processBlockWith(Sample** inputs, Sample** outputs, VstInt32 samp
 
   // The block goes through in chunks. After each, the outputs of its samples at full precision
   // go to the editor for the goniometer, in sample order; keeping those calls out of the sample
-  // loop keeps the loop's state in registers. The loop writes them where the editor offers room,
-  // else into a chunk of its own. And the peaks are flushed after each chunk: far too short a
+  // loop keeps the loop's state in registers. Double outputs go from the host's buffers; for float
+  // outputs the loop writes the full precision where the editor offers room, else into a chunk of
+  // its own (kFeedStoresOutputs). And the peaks are flushed after each chunk: far too short a
   // time for a peak above the floor to decay into subnormal numbers, however long the block.
   ChunkOutputs chunkOutputs;
   BlockSums sums;
@@ -394,11 +395,17 @@ void Lumivane::processBlockWith(Sample** inputs, Sample** outputs, VstInt32 samp
   for (VstInt32 done = 0, frames = 0; done < sampleFrames; done += frames) {
     frames = sampleFrames - done < kFeedChunk ? sampleFrames - done : kFeedChunk;
     if (feedsEditor && editor) {
-      AEffEditor::OutputRoom feed = editor->roomForOutputs(frames);
-      if (!feed.left || !feed.right) feed = {chunkOutputs.left, chunkOutputs.right};
-      processChunk<KernelSet, Sample, true>(lines, input + done, left + done, right + done,
-                                            frames, vectors, sums, feed);
-      editor->setOutputs(feed.left, feed.right, frames, storedSamples<Sample>());
+      if constexpr (kFeedStoresOutputs<Sample>) {
+        AEffEditor::OutputRoom feed = editor->roomForOutputs(frames);
+        if (!feed.left || !feed.right) feed = {chunkOutputs.left, chunkOutputs.right};
+        processChunk<KernelSet, Sample, true>(lines, input + done, left + done, right + done,
+                                              frames, vectors, sums, feed);
+        editor->setOutputs(feed.left, feed.right, frames, storedSamples<Sample>());
+      } else {
+        processChunk<KernelSet, Sample, true>(lines, input + done, left + done, right + done,
+                                              frames, vectors, sums, {nullptr, nullptr});
+        editor->setOutputs(left + done, right + done, frames, storedSamples<Sample>());
+      }
     } else {
       processChunk<KernelSet, Sample, false>(lines, input + done, left + done, right + done,
                                              frames, vectors, sums, {nullptr, nullptr});

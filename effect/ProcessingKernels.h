@@ -69,6 +69,8 @@ inline void processStep(const RunBuffers<Sample>& b, VstInt32 i,
   if constexpr (feedsEditor) {
     sums.left = sums.left + out.left;
     sums.right = sums.right + out.right;
+  }
+  if constexpr (feedsEditor && kFeedStoresOutputs<Sample>) {
     Lanes::store(b.feedLeft + i, out.left);
     Lanes::store(b.feedRight + i, out.right);
   }

@@ -9,6 +9,7 @@
 
 #include "effect/Lumivane.h"
 #include "effect/ValueTag.h"
+#include "host/FeedPoints.h"
 #include "tests/effect/RecordingEditor.h"
 
 namespace {
@@ -165,6 +166,28 @@ TEST_F(DisplayFeed, GoniometerPointsAreLimitedSumAndDifference) {
   run(std::vector<float>{3.0f, -3.0f, 0.5f, std::numeric_limits<float>::quiet_NaN()});
   EXPECT_EQ(editor->valuesOf(kTagPointSide), (std::vector<float>{1.0f, 0.0f, 0.625f, 0.5f}));
   EXPECT_EQ(editor->valuesOf(kTagPointMid), (std::vector<float>{1.0f, 0.0f, 0.625f, 0.5f}));
+}
+
+// Double outputs reach the editor from the host's buffers after each chunk: the points are those
+// of the outputs the host got, in order, for a block of several chunks, and also when the block is
+// processed in place over its input.
+TEST_F(DisplayFeed, DoubleBlocksGiveThePointsOfTheOutputsTheHostGets) {
+  const VstInt32 frames = 2 * Lumivane::kFeedChunk + 37;
+  std::vector<double> input(static_cast<std::size_t>(frames));
+  for (std::size_t i = 0; i < input.size(); ++i)
+    input[i] = std::sin(0.05 * static_cast<double>(i)) * (i % 3 ? 0.8 : -0.3);
+  for (const bool inPlace : {false, true}) {
+    SCOPED_TRACE(inPlace ? "in place" : "out of place");
+    editor->values.clear();
+    std::vector<double> left = input, right(input.size());
+    double* inputs[] = {inPlace ? left.data() : input.data()};
+    double* outputs[] = {left.data(), right.data()};
+    effect.processDoubleReplacing(inputs, outputs, frames);
+    std::vector<float> side(input.size()), mid(input.size());
+    feed_points::pointsOfOutputs(left.data(), right.data(), frames, side.data(), mid.data());
+    EXPECT_EQ(editor->valuesOf(kTagPointSide), side);
+    EXPECT_EQ(editor->valuesOf(kTagPointMid), mid);
+  }
 }
 
 TEST_F(DisplayFeed, CorrelationOfIdenticalOppositeAndUnrelatedChannels) {
