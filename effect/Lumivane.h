@@ -116,8 +116,8 @@ class Lumivane final : public AudioEffectX {
     double left = 0.0;
     double right = 0.0;
   };
-  // The outputs of one chunk at full precision, handed to the editor after the chunk for its
-  // goniometer, where the editor offers no room of its own for them.
+  // The float variant's outputs of one chunk at full precision, handed to the editor after the
+  // chunk for its goniometer, where the editor offers no room of its own for them.
   struct alignas(64) ChunkOutputs {
     double left[kFeedChunk];
     double right[kFeedChunk];
