@@ -376,6 +376,7 @@ void Lumivane::processBlockWith(Sample** inputs, Sample** outputs, VstInt32 samp
   // an editor sees every block it takes from its start to its end.
   const bool feedsEditor = editor != nullptr && editor->takesDisplayFeed();
   if (feedsEditor) sendFeed(kTagClearPoints, 0.0f);
+  const bool editorCorrelates = feedsEditor && editor && editor->correlatesOutputs();
   // A host that hands over no buffers gets an empty block rather than a crash.
   if (!inputs || !outputs || !inputs[0] || !outputs[0] || !outputs[1]) sampleFrames = 0;
   const Sample* input = sampleFrames > 0 ? inputs[0] : nullptr;
@@ -394,25 +395,29 @@ void Lumivane::processBlockWith(Sample** inputs, Sample** outputs, VstInt32 samp
   DelayLines& lines = *holdLines();
   for (VstInt32 done = 0, frames = 0; done < sampleFrames; done += frames) {
     frames = sampleFrames - done < kFeedChunk ? sampleFrames - done : kFeedChunk;
-    if (feedsEditor && editor) {
-      if constexpr (kFeedStoresOutputs<Sample>) {
-        AEffEditor::OutputRoom feed = editor->roomForOutputs(frames);
-        if (!feed.left || !feed.right) feed = {chunkOutputs.left, chunkOutputs.right};
-        processChunk<KernelSet, Sample, true>(lines, input + done, left + done, right + done,
-                                              frames, vectors, sums, feed);
-        editor->setOutputs(feed.left, feed.right, frames, storedSamples<Sample>());
-      } else {
-        processChunk<KernelSet, Sample, true>(lines, input + done, left + done, right + done,
-                                              frames, vectors, sums, {nullptr, nullptr});
-        editor->setOutputs(left + done, right + done, frames, storedSamples<Sample>());
-      }
-    } else {
+    if (!feedsEditor || !editor) {
       processChunk<KernelSet, Sample, false>(lines, input + done, left + done, right + done,
                                              frames, vectors, sums, {nullptr, nullptr});
+    } else if constexpr (kFeedStoresOutputs<Sample>) {
+      AEffEditor::OutputRoom feed = editor->roomForOutputs(frames);
+      if (!feed.left || !feed.right) feed = {chunkOutputs.left, chunkOutputs.right};
+      processChunk<KernelSet, Sample, true>(lines, input + done, left + done, right + done, frames,
+                                            vectors, sums, feed);
+      editor->setOutputs(feed.left, feed.right, frames, storedSamples<Sample>());
+    } else {
+      // The loop adds the outputs up only for an editor that takes the correlation from the
+      // effect; with nothing to store for the feed, it is then the loop of a closed editor.
+      if (editorCorrelates)
+        processChunk<KernelSet, Sample, false>(lines, input + done, left + done, right + done,
+                                               frames, vectors, sums, {nullptr, nullptr});
+      else
+        processChunk<KernelSet, Sample, true>(lines, input + done, left + done, right + done,
+                                              frames, vectors, sums, {nullptr, nullptr});
+      editor->setOutputs(left + done, right + done, frames, storedSamples<Sample>());
     }
     flushPeaks();
   }
-  if (feedsEditor) sendBlockEnd<KernelSet>(left, right, sampleFrames, sums);
+  if (feedsEditor) sendBlockEnd<KernelSet>(left, right, sampleFrames, sums, editorCorrelates);
 }
 
 // One chunk of at most kFeedChunk samples, which the input's history takes without wrapping: one
@@ -492,8 +497,8 @@ void Lumivane::flushPeaks() {
 // signal sits far from its mean. A block with an output that is not finite gives 0.5 either way.
 template <typename KernelSet, typename Sample>
 void Lumivane::sendBlockEnd(const Sample* left, const Sample* right, VstInt32 sampleFrames,
-                            const BlockSums& sums) {
-  if (!editor || !editor->correlatesOutputs()) {
+                            const BlockSums& sums, bool editorCorrelates) {
+  if (!editorCorrelates) {
     DeviationSums<double> deviations{1.0, 1.0, 1.0};
     if (sampleFrames > 0) {
       const double meanLeft = sums.left / sampleFrames;

@@ -133,8 +133,10 @@ class Lumivane final : public AudioEffectX {
                     VstInt32 sampleFrames, bool vectors, BlockSums& sums,
                     AEffEditor::OutputRoom feed);
   template <typename KernelSet, typename Sample>
+  // editorCorrelates: the editor's answer to correlatesOutputs at the block's start, which decided
+  // whether the block's outputs were added up.
   void sendBlockEnd(const Sample* left, const Sample* right, VstInt32 sampleFrames,
-                    const BlockSums& sums);
+                    const BlockSums& sums, bool editorCorrelates);
   MixSettings mixSettings(const DelayLines& lines) const;
   void flushPeaks();
   void resizeLines(float newRate);
