@@ -51,8 +51,7 @@ void openOverClosed(benchmark::State& state) {
     state.SkipWithError("the editor did not open");
     return;
   }
-  for (Lumivane* effect : {&open, &closed})
-    for (VstInt32 i = 0; i < 6; ++i) effect->setParameter(i, kBusySettings.values[i]);
+  for (Lumivane* effect : {&open, &closed}) applySettings(*effect, kBusySettings);
   std::vector<Sample> input = musicalSignal<Sample>(static_cast<std::size_t>(frames));
   std::vector<Sample> left(input.size()), right(input.size());
   Sample* inputs[] = {input.data()};

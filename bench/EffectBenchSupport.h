@@ -72,12 +72,16 @@ struct EffectSettings {
 };
 constexpr EffectSettings kBusySettings = {{0.4f, 0.6f, 0.7f, 0.2f, 0.8f, 0.9f}};
 
+inline void applySettings(Lumivane& effect, const EffectSettings& settings) {
+  for (VstInt32 i = 0; i < 6; ++i) effect.setParameter(i, settings.values[i]);
+}
+
 // Processes blocks of `frames` samples of a musical signal, with the settings given, for as long
 // as the benchmark asks, and reports the time per sample.
 template <typename Sample>
 void measureProcessing(benchmark::State& state, Lumivane& effect, VstInt32 frames,
                        const EffectSettings& settings) {
-  for (VstInt32 i = 0; i < 6; ++i) effect.setParameter(i, settings.values[i]);
+  applySettings(effect, settings);
   std::vector<Sample> input = musicalSignal<Sample>(static_cast<std::size_t>(frames));
   std::vector<Sample> left(input.size()), right(input.size());
   Sample* inputs[] = {input.data()};

@@ -67,16 +67,21 @@ bool tapsAre(const EffectSettings& settings, VstInt32 preDelaySamples,
          static_cast<VstInt32>(expressed) == expressionSamples;
 }
 
-// processReplacing without an editor, 512 samples a block, with the taps state.range(0) and
-// state.range(1) samples back.
-void processingAtTaps(benchmark::State& state) {
+// The settings for the taps that the benchmark's arguments ask for, state.range(0) and
+// state.range(1) samples back; false, with the benchmark skipped, where no settings give them.
+bool settingsForTaps(benchmark::State& state, EffectSettings& settings) {
   const auto preDelaySamples = static_cast<VstInt32>(state.range(0));
   const auto expressionSamples = static_cast<VstInt32>(state.range(1));
-  const EffectSettings settings = settingsWithTaps(preDelaySamples, expressionSamples);
-  if (!tapsAre(settings, preDelaySamples, expressionSamples)) {
-    state.SkipWithError("the settings do not give these taps");
-    return;
-  }
+  settings = settingsWithTaps(preDelaySamples, expressionSamples);
+  if (tapsAre(settings, preDelaySamples, expressionSamples)) return true;
+  state.SkipWithError("the settings do not give these taps");
+  return false;
+}
+
+// processReplacing without an editor, 512 samples a block, at the taps of the arguments.
+void processingAtTaps(benchmark::State& state) {
+  EffectSettings settings;
+  if (!settingsForTaps(state, settings)) return;
   Lumivane effect(nullptr);
   effect.setEditor(nullptr);
   measureProcessing<float>(state, effect, kTapBlock, settings);
@@ -176,16 +181,13 @@ BENCHMARK(delayLineFloor)->Name("delayLineFloor/512/taps")->Apply(tapDistances);
 // The kernel and its floor at the same taps in turns of eight blocks (measureInTurns), for their
 // ratio.
 void kernelOverFloor(benchmark::State& state) {
+  EffectSettings settings;
+  if (!settingsForTaps(state, settings)) return;
   const auto preDelaySamples = static_cast<VstInt32>(state.range(0));
   const auto expressionSamples = static_cast<VstInt32>(state.range(1));
-  const EffectSettings settings = settingsWithTaps(preDelaySamples, expressionSamples);
-  if (!tapsAre(settings, preDelaySamples, expressionSamples)) {
-    state.SkipWithError("the settings do not give these taps");
-    return;
-  }
   Lumivane effect(nullptr);
   effect.setEditor(nullptr);
-  for (VstInt32 i = 0; i < 6; ++i) effect.setParameter(i, settings.values[i]);
+  applySettings(effect, settings);
   const VstInt32 length = kPreDelayLength + kExpressionLength;
   FloorLine line{std::vector<double>(static_cast<std::size_t>(5 * length)), length, length};
   auto* floorRun = floorRunsWide() ? floorBlockWide : floorBlockNarrow;
