@@ -159,16 +159,22 @@ __attribute__((optimize("tree-vectorize"))) void floorBlockNarrow(
   floorBlock(line, input, left, right, frames, preDelaySamples, expressionSamples);
 }
 
+// A silent floor line as long as both effect lines, with room behind it, and the floor's loop
+// with the widest instructions the processor has.
+FloorLine silentFloorLine() {
+  const VstInt32 length = kPreDelayLength + kExpressionLength;
+  return FloorLine{std::vector<double>(static_cast<std::size_t>(5 * length)), length, length};
+}
+auto* const floorRun = floorRunsWide() ? floorBlockWide : floorBlockNarrow;
+
 void delayLineFloor(benchmark::State& state) {
   const auto preDelaySamples = static_cast<VstInt32>(state.range(0));
   const auto expressionSamples = static_cast<VstInt32>(state.range(1));
-  const VstInt32 length = kPreDelayLength + kExpressionLength;
-  FloorLine line{std::vector<double>(static_cast<std::size_t>(5 * length)), length, length};
+  FloorLine line = silentFloorLine();
   std::vector<float> input = musicalSignal<float>(kTapBlock);
   std::vector<float> left(input.size()), right(input.size());
-  auto* block = floorRunsWide() ? floorBlockWide : floorBlockNarrow;
   for (auto _ : state) {
-    block(line, input.data(), left.data(), right.data(), kTapBlock, preDelaySamples,
+    floorRun(line, input.data(), left.data(), right.data(), kTapBlock, preDelaySamples,
           expressionSamples);
     benchmark::DoNotOptimize(left.data());
     benchmark::DoNotOptimize(right.data());
@@ -188,9 +194,7 @@ void kernelOverFloor(benchmark::State& state) {
   Lumivane effect(nullptr);
   effect.setEditor(nullptr);
   applySettings(effect, settings);
-  const VstInt32 length = kPreDelayLength + kExpressionLength;
-  FloorLine line{std::vector<double>(static_cast<std::size_t>(5 * length)), length, length};
-  auto* floorRun = floorRunsWide() ? floorBlockWide : floorBlockNarrow;
+  FloorLine line = silentFloorLine();
   std::vector<float> input = musicalSignal<float>(kTapBlock);
   std::vector<float> left(input.size()), right(input.size());
   float* inputs[] = {input.data()};

@@ -376,7 +376,12 @@ void Lumivane::processBlockWith(Sample** inputs, Sample** outputs, VstInt32 samp
   // an editor sees every block it takes from its start to its end.
   const bool feedsEditor = editor != nullptr && editor->takesDisplayFeed();
   if (feedsEditor) sendFeed(kTagClearPoints, 0.0f);
-  const bool editorCorrelates = feedsEditor && editor && editor->correlatesOutputs();
+  // The sample loop's share of the feed: float outputs have their full precision stored apart
+  // (kFeedStoresOutputs), and the outputs are added up for the mean of an editor that takes the
+  // correlation from the effect. An editor that correlates the double outputs itself leaves the
+  // loop nothing to do: it runs as for a closed editor.
+  const bool editorCorrelates = feedsEditor && editor->correlatesOutputs();
+  const bool loopFeeds = feedsEditor && (kFeedStoresOutputs<Sample> || !editorCorrelates);
   // A host that hands over no buffers gets an empty block rather than a crash.
   if (!inputs || !outputs || !inputs[0] || !outputs[0] || !outputs[1]) sampleFrames = 0;
   const Sample* input = sampleFrames > 0 ? inputs[0] : nullptr;
@@ -395,25 +400,23 @@ void Lumivane::processBlockWith(Sample** inputs, Sample** outputs, VstInt32 samp
   DelayLines& lines = *holdLines();
   for (VstInt32 done = 0, frames = 0; done < sampleFrames; done += frames) {
     frames = sampleFrames - done < kFeedChunk ? sampleFrames - done : kFeedChunk;
-    if (!feedsEditor || !editor) {
-      processChunk<KernelSet, Sample, false>(lines, input + done, left + done, right + done,
-                                             frames, vectors, sums, {nullptr, nullptr});
-    } else if constexpr (kFeedStoresOutputs<Sample>) {
-      AEffEditor::OutputRoom feed = editor->roomForOutputs(frames);
+    const bool handsOver = feedsEditor && editor;
+    AEffEditor::OutputRoom feed{nullptr, nullptr};
+    if (loopFeeds && kFeedStoresOutputs<Sample>) {
+      if (handsOver) feed = editor->roomForOutputs(frames);
       if (!feed.left || !feed.right) feed = {chunkOutputs.left, chunkOutputs.right};
+    }
+    if (loopFeeds)
       processChunk<KernelSet, Sample, true>(lines, input + done, left + done, right + done, frames,
                                             vectors, sums, feed);
-      editor->setOutputs(feed.left, feed.right, frames, storedSamples<Sample>());
-    } else {
-      // The loop adds the outputs up only for an editor that takes the correlation from the
-      // effect; with nothing to store for the feed, it is then the loop of a closed editor.
-      if (editorCorrelates)
-        processChunk<KernelSet, Sample, false>(lines, input + done, left + done, right + done,
-                                               frames, vectors, sums, {nullptr, nullptr});
+    else
+      processChunk<KernelSet, Sample, false>(lines, input + done, left + done, right + done,
+                                             frames, vectors, sums, feed);
+    if (handsOver) {
+      if constexpr (kFeedStoresOutputs<Sample>)
+        editor->setOutputs(feed.left, feed.right, frames, storedSamples<Sample>());
       else
-        processChunk<KernelSet, Sample, true>(lines, input + done, left + done, right + done,
-                                              frames, vectors, sums, {nullptr, nullptr});
-      editor->setOutputs(left + done, right + done, frames, storedSamples<Sample>());
+        editor->setOutputs(left + done, right + done, frames, storedSamples<Sample>());
     }
     flushPeaks();
   }

@@ -132,9 +132,9 @@ class Lumivane final : public AudioEffectX {
   void processChunk(DelayLines& lines, const Sample* input, Sample* left, Sample* right,
                     VstInt32 sampleFrames, bool vectors, BlockSums& sums,
                     AEffEditor::OutputRoom feed);
-  template <typename KernelSet, typename Sample>
   // editorCorrelates: the editor's answer to correlatesOutputs at the block's start, which decided
   // whether the block's outputs were added up.
+  template <typename KernelSet, typename Sample>
   void sendBlockEnd(const Sample* left, const Sample* right, VstInt32 sampleFrames,
                     const BlockSums& sums, bool editorCorrelates);
   MixSettings mixSettings(const DelayLines& lines) const;
