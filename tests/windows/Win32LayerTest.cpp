@@ -306,6 +306,104 @@ TEST(Win32ImageDrawing, PixelsAndCopiesInAnImagesMemoryMatchGdisOwn) {
   platform::deleteObject(source);
 }
 
+// An image whose pixels are mostly empty (all four bytes zero): a diagonal of translucent pixels,
+// a run of opaque ones, and one pixel with colour but alpha 0, which is not empty and which
+// AlphaBlend adds to what lies under it.
+platform::PlatformImage* mostlyEmptyImage() {
+  platform::PlatformImage* image = platform::createImage(8, 8);
+  for (int32_t y = 0; y < 8; ++y) {
+    uint8_t* row = platform::imagePixelRow(image, y);
+    std::memset(row, 0, 32);
+    std::memset(row + y * 4, 60, 3);
+    row[y * 4 + 3] = 128;
+  }
+  std::memset(platform::imagePixelRow(image, 2) + 3 * 4, 255, 3 * 4);
+  std::memset(platform::imagePixelRow(image, 1) + 6 * 4, 50, 3);
+  return image;
+}
+
+// The pixels of a 12 x 12 image, every one different, after two blocks of `source` were blended
+// onto it under `clip` (none when empty), through the layer or through AlphaBlend itself. The
+// target's clip region must come out of each blend as it went in.
+std::vector<uint32_t> pixelsAfterBlends(platform::PlatformImage* source,
+                                        platform::BlendFunction blend, CViewRect clip,
+                                        bool throughLayer) {
+  platform::PlatformImage* image = platform::createImage(12, 12);
+  for (int32_t y = 0; y < 12; ++y) {
+    uint8_t* row = platform::imagePixelRow(image, y);
+    for (int32_t x = 0; x < 12; ++x) {
+      const uint8_t pixel[4] = {uint8_t(x * 20), uint8_t(y * 20), uint8_t((x + y) * 10), 255};
+      std::memcpy(row + x * 4, pixel, 4);
+    }
+  }
+  platform::PlatformDevice* device = platform::createCompatibleDevice(nullptr);
+  platform::PlatformImage* previous = device->selectImage(image);
+  if (!clip.isEmpty()) device->selectClipRect(clip);
+  platform::PlatformDevice* from = platform::createCompatibleDevice(device);
+  platform::PlatformImage* fromPrevious = from->selectImage(source);
+  const HDC context = platform::win32::drawingContextOf(device);
+  const auto blendBlock = [&](int32_t x, int32_t y, int32_t sourceX, int32_t sourceY) {
+    HRGN before = CreateRectRgn(0, 0, 0, 0);
+    HRGN after = CreateRectRgn(0, 0, 0, 0);
+    const int hadClip = GetClipRgn(context, before);
+    if (throughLayer) {
+      EXPECT_TRUE(platform::alphaBlend(device, x, y, 7, 6, from, sourceX, sourceY, blend));
+    } else {
+      const BLENDFUNCTION function{blend.operation, blend.flags, blend.constantAlpha,
+                                   blend.alphaFormat};
+      EXPECT_TRUE(GdiAlphaBlend(context, x, y, 7, 6, platform::win32::deviceContextOf(from),
+                                sourceX, sourceY, 7, 6, function));
+    }
+    EXPECT_EQ(GetClipRgn(context, after), hadClip);
+    if (hadClip == 1) {
+      EXPECT_TRUE(EqualRgn(before, after)) << "the clip region changed";
+    }
+    DeleteObject(before);
+    DeleteObject(after);
+  };
+  blendBlock(3, 2, 1, 0);
+  blendBlock(0, 5, 0, 1);  // the image's corner elsewhere
+  from->selectImage(fromPrevious);
+  platform::deleteDevice(from);
+  device->selectImage(previous);
+  platform::deleteDevice(device);
+  std::vector<uint32_t> pixels;
+  for (int32_t y = 0; y < 12; ++y) {
+    for (int32_t x = 0; x < 12; ++x) pixels.push_back(pixelOf(image, x, y));
+  }
+  platform::deleteObject(image);
+  return pixels;
+}
+
+// The layer blends a mostly empty image through a clip narrowed to its other pixels: it must draw
+// what AlphaBlend draws over the whole block, at any opacity and under any clip, and a pixel
+// written since the last blend must be drawn at the next.
+TEST(Win32ImageDrawing, AMostlyEmptyImageBlendsAsAlphaBlendDoes) {
+  struct Case {
+    const char* name;
+    uint8_t constantAlpha;
+    CViewRect clip;
+  };
+  const Case cases[] = {
+      {"full opacity, no clip", 255, CViewRect()},
+      {"full opacity, clipped", 255, CViewRect(2, 3, 9, 10)},
+      {"constant opacity 100, clipped", 100, CViewRect(1, 0, 12, 8)},
+  };
+  platform::PlatformImage* source = mostlyEmptyImage();
+  for (const Case& test : cases) {
+    const platform::BlendFunction blend{0, 0, test.constantAlpha, platform::kSourceAlpha};
+    const std::vector<uint32_t> layer = pixelsAfterBlends(source, blend, test.clip, true);
+    EXPECT_EQ(layer, pixelsAfterBlends(source, blend, test.clip, false)) << test.name;
+    EXPECT_NE(layer, pixelsAfterBlends(source, blend, CViewRect(0, 0, 1, 1), false))
+        << test.name << ": something was drawn";
+  }
+  std::memset(platform::imagePixelRow(source, 5) + 1 * 4, 90, 4);  // was empty
+  EXPECT_EQ(pixelsAfterBlends(source, kOpaqueBlend, CViewRect(), true),
+            pixelsAfterBlends(source, kOpaqueBlend, CViewRect(), false))
+      << "the pixel written since";
+  platform::deleteObject(source);
+}
+
 // --- Windows and the window procedure -------------------------------------------------------
 
 std::vector<platform::WindowMessage> received;

@@ -5,7 +5,9 @@
 // - alphaBlend (AlphaBlend; on Windows 98 from a plain copy of the block, CreateCompatibleBitmap
 //   + BitBlt), transparentBlit (TransparentBlt on the NT family only). An opaque image blended
 //   source-over at full constant opacity is copied with BitBlt instead: every pixel has alpha
-//   255, so the blend gives exactly the stored pixels (Win32ImageHolders.h).
+//   255, so the blend gives exactly the stored pixels. An image blended with its own alpha is
+//   blended through a clip region narrowed to its pixels that are not empty (GetClipRgn, then
+//   SelectClipRgn back), where the image keeps one (Win32ImageHolders.h).
 // Bitmaps may be drawn before any frame exists or after every frame has gone, so the first blend
 // loads the library once more for the rest of the process: the entry points never dangle.
 
@@ -89,6 +91,43 @@ bool blendIsCopy(PlatformDevice* source, int32_t x, int32_t y, int32_t width, in
          win32::Win32ImageHolders::instance().isOpaqueBlock(image, x, y, width, height);
 }
 
+// Where a block drawn at (x, y) from (sourceX, sourceY) puts the image's top-left corner, on one
+// axis; false for a corner beyond 2^29 either way, far outside any device, where the blend is
+// left unnarrowed (and the distance between two corners fits an int).
+bool imageOrigin(int32_t x, int32_t sourceX, int32_t& origin) {
+  const int64_t position = int64_t(x) - sourceX;
+  if (position < -(int64_t(1) << 29) || position > (int64_t(1) << 29)) return false;
+  origin = int32_t(position);
+  return true;
+}
+
+// Source-over with the source's own alpha, at any constant opacity, leaves the destination as it
+// is under a source pixel whose four bytes are zero. `draw` runs with the clip region of `target`
+// narrowed to the image's other pixels, where the image keeps their region, so that GDI blends
+// only those; `target` then gets back the clip region it had.
+template <typename Draw>
+bool drawWithinDrawnPixels(HDC target, HBITMAP image, int32_t imageX, int32_t imageY, Draw draw) {
+  win32::Win32ImageHolders& holders = win32::Win32ImageHolders::instance();
+  if (target == nullptr || image == nullptr || !holders.hasDrawnRegion(image)) return draw();
+  HRGN saved = CreateRectRgn(0, 0, 0, 0);
+  const int hadClip = saved != nullptr ? GetClipRgn(target, saved) : -1;
+  const bool narrowed =
+      hadClip >= 0 && holders.narrowClipToDrawnPixels(image, target, imageX, imageY);
+  const bool drawn = draw();
+  if (narrowed) SelectClipRgn(target, hadClip == 1 ? saved : nullptr);
+  if (saved != nullptr) DeleteObject(saved);
+  return drawn;
+}
+
+// The image a blend may narrow its clip to: one blended with its own alpha, source-over, from its
+// holder.
+HBITMAP imageToNarrowTo(PlatformDevice* source, BlendFunction blend) {
+  if (source == nullptr || blend.operation != 0 || blend.alphaFormat != kSourceAlpha) {
+    return nullptr;
+  }
+  return static_cast<win32::Win32Device*>(source)->heldImage();
+}
+
 struct FrameHold {
   bool joinedDragAndDrop = false;
   HMODULE library = nullptr;
@@ -152,12 +191,19 @@ bool alphaBlend(PlatformDevice* target, int32_t x, int32_t y, int32_t width, int
   }
   const BlendingLibrary& library = blendingForDrawing();
   if (library.alphaBlend == nullptr) return false;
-  if (library.windows98) {
-    return win32::alphaBlendFromCopy(target, x, y, width, height, source, sourceX, sourceY, blend);
-  }
-  return library.alphaBlend(win32::drawingContextOf(target), x, y, width, height,
-                            win32::deviceContextOf(source), sourceX, sourceY, width, height,
-                            blendFunctionOf(blend)) != FALSE;
+  HDC targetContext = win32::drawingContextOf(target);
+  const auto draw = [&] {
+    if (library.windows98) {
+      return win32::alphaBlendFromCopy(target, x, y, width, height, source, sourceX, sourceY,
+                                       blend);
+    }
+    return library.alphaBlend(targetContext, x, y, width, height, win32::deviceContextOf(source),
+                              sourceX, sourceY, width, height, blendFunctionOf(blend)) != FALSE;
+  };
+  int32_t imageX = 0;
+  int32_t imageY = 0;
+  if (!imageOrigin(x, sourceX, imageX) || !imageOrigin(y, sourceY, imageY)) return draw();
+  return drawWithinDrawnPixels(targetContext, imageToNarrowTo(source, blend), imageX, imageY, draw);
 }
 
 bool transparentBlit(PlatformDevice* target, int32_t x, int32_t y, int32_t width, int32_t height,

@@ -42,9 +42,11 @@ void flushDrawing();
 // returns at its next draw.
 //
 // An image whose every pixel is opaque (alpha 255) gives, blended source-over at full constant
-// opacity, exactly its stored pixels: it may be copied instead. Whether it is opaque is read once,
-// at its first blend after its pixels were last written (drawn into, or handed out through
-// imagePixelRow), and kept until they are written again.
+// opacity, exactly its stored pixels: it may be copied instead. An image of which at least half
+// the pixels are empty (all four bytes zero) keeps the region of its other pixels: a blend with
+// its own alpha leaves the destination as it is under an empty pixel, so it need not visit them.
+// The pixels are read once, at the image's first blend after they were last written (drawn into,
+// or handed out through imagePixelRow), and what they showed is kept until they are written again.
 //
 // One register for the process; the editors of several threads may draw at once, each with its
 // own images.
@@ -70,6 +72,11 @@ class Win32ImageHolders {
   // True when the image is a 32-bit DIB section with alpha 255 in every pixel, and the block of
   // width x height at (x, y) lies inside it.
   bool isOpaqueBlock(HBITMAP image, int32_t x, int32_t y, int32_t width, int32_t height);
+  // True when the image keeps the region of its pixels that are not empty (above).
+  bool hasDrawnRegion(HBITMAP image);
+  // Combines that region, the image's top-left corner at (x, y), into the clip region of `target`
+  // (RGN_AND); false, the clip left as it was, when the image keeps no such region.
+  bool narrowClipToDrawnPixels(HBITMAP image, HDC target, int32_t x, int32_t y);
 
  private:
   enum class Opacity { unknown, opaque, translucent };
@@ -80,7 +87,15 @@ class Win32ImageHolders {
     int32_t users = 0;           // devices drawing through the holder now
     ImagePixels pixels;          // read when the holder is made: a bitmap's memory stays put
     Opacity opacity = Opacity::unknown;
+    HRGN drawn = nullptr;  // the pixels that are not empty, when worth keeping
+    int32_t drawnX = 0;    // where the region has the image's top-left corner now
+    int32_t drawnY = 0;
   };
+
+  // The record of a held image, its pixels read; null for an image drawn from no holder. Called
+  // with the lock held.
+  Record* surveyed(HBITMAP image);
+  static void forgetSurvey(Record& record);
 
   std::mutex lock;
   std::unordered_map<HBITMAP, Record> records;
