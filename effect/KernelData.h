@@ -23,8 +23,8 @@ struct RunBuffers {
   const double* expressionRead;
   double* historyStore;        // where the run's input goes
   const double* decayWeights;  // decay from each sample to the end of its chunk
-  // The outputs at full precision for the editor's goniometer while an editor takes the feed and
-  // the outputs are stored rounded (kFeedStoresOutputs); else null.
+  // The outputs at full precision for the editor's goniometer while the loop stores them
+  // (storesOutputs); else null.
   double* feedLeft;
   double* feedRight;
 };
@@ -36,6 +36,19 @@ struct RunBuffers {
 template <typename Sample>
 constexpr bool kFeedStoresOutputs = !std::is_same_v<Sample, double>;
 
+// What the sample loop does for the display feed, as the block decides: stores the outputs at
+// full precision (kFeedStoresOutputs), adds them up for the mean of the correlation that the
+// effect works out for an editor that does not correlate them itself, both, or nothing.
+enum class LoopFeed { nothing, sums, outputs, outputsAndSums };
+
+constexpr bool addsUpOutputs(LoopFeed feed) {
+  return feed == LoopFeed::sums || feed == LoopFeed::outputsAndSums;
+}
+
+constexpr bool storesOutputs(LoopFeed feed) {
+  return feed == LoopFeed::outputs || feed == LoopFeed::outputsAndSums;
+}
+
 // A value per output channel.
 template <typename Value>
 struct ChannelPair {
@@ -43,7 +56,7 @@ struct ChannelPair {
 };
 
 // What a chunk gathers for the display feed: the largest output decayed to the chunk's end, per
-// channel, and (only for an editor) the sums of the outputs.
+// channel, and (only where the loop adds them up, addsUpOutputs) the sums of the outputs.
 struct ChunkGather {
   ChannelPair<double> peaks, sums;
 };
@@ -96,7 +109,7 @@ bool hasWideKernels();
 
 struct WideKernels {
   // The run of processRunReading (ProcessingKernels.h).
-  template <typename Sample, bool feedsEditor>
+  template <typename Sample, LoopFeed loopFeed>
   static VstInt32 processRun(bool preDelayLine, bool expressionLine, const RunBuffers<Sample>& b,
                              VstInt32 run, RunOrder order, const RunSettings& settings,
                              ChunkGather& gather);

@@ -91,6 +91,18 @@ constexpr AEffEditor::StoredSamples storedSamples() {
                                          : AEffEditor::StoredSamples::asDouble;
 }
 
+// The sample loop's share of the feed: float outputs have their full precision stored apart
+// (kFeedStoresOutputs), and the outputs are added up for the mean of the correlation only when the
+// effect works it out, for an editor that does not correlate them itself. An editor that
+// correlates the double outputs itself leaves the loop nothing to do: it runs as for a closed
+// editor.
+template <typename Sample>
+LoopFeed loopFeedFor(bool feedsEditor, bool editorCorrelates) {
+  if (!feedsEditor) return LoopFeed::nothing;
+  if (!kFeedStoresOutputs<Sample>) return editorCorrelates ? LoopFeed::nothing : LoopFeed::sums;
+  return editorCorrelates ? LoopFeed::outputs : LoopFeed::outputsAndSums;
+}
+
 }  // namespace
 
 Lumivane::Lumivane(audioMasterCallback hostCallback)
@@ -376,12 +388,8 @@ void Lumivane::processBlockWith(Sample** inputs, Sample** outputs, VstInt32 samp
   // an editor sees every block it takes from its start to its end.
   const bool feedsEditor = editor != nullptr && editor->takesDisplayFeed();
   if (feedsEditor) sendFeed(kTagClearPoints, 0.0f);
-  // The sample loop's share of the feed: float outputs have their full precision stored apart
-  // (kFeedStoresOutputs), and the outputs are added up for the mean of an editor that takes the
-  // correlation from the effect. An editor that correlates the double outputs itself leaves the
-  // loop nothing to do: it runs as for a closed editor.
   const bool editorCorrelates = feedsEditor && editor->correlatesOutputs();
-  const bool loopFeeds = feedsEditor && (kFeedStoresOutputs<Sample> || !editorCorrelates);
+  const LoopFeed loopFeed = loopFeedFor<Sample>(feedsEditor, editorCorrelates);
   // A host that hands over no buffers gets an empty block rather than a crash.
   if (!inputs || !outputs || !inputs[0] || !outputs[0] || !outputs[1]) sampleFrames = 0;
   const Sample* input = sampleFrames > 0 ? inputs[0] : nullptr;
@@ -402,16 +410,12 @@ void Lumivane::processBlockWith(Sample** inputs, Sample** outputs, VstInt32 samp
     frames = sampleFrames - done < kFeedChunk ? sampleFrames - done : kFeedChunk;
     const bool handsOver = feedsEditor && editor;
     AEffEditor::OutputRoom feed{nullptr, nullptr};
-    if (loopFeeds && kFeedStoresOutputs<Sample>) {
+    if (storesOutputs(loopFeed)) {
       if (handsOver) feed = editor->roomForOutputs(frames);
       if (!feed.left || !feed.right) feed = {chunkOutputs.left, chunkOutputs.right};
     }
-    if (loopFeeds)
-      processChunk<KernelSet, Sample, true>(lines, input + done, left + done, right + done, frames,
-                                            vectors, sums, feed);
-    else
-      processChunk<KernelSet, Sample, false>(lines, input + done, left + done, right + done,
-                                             frames, vectors, sums, feed);
+    processChunkFeeding<KernelSet, Sample>(loopFeed, lines, input + done, left + done, right + done,
+                                           frames, vectors, sums, feed);
     if (handsOver) {
       if constexpr (kFeedStoresOutputs<Sample>)
         editor->setOutputs(feed.left, feed.right, frames, storedSamples<Sample>());
@@ -423,12 +427,38 @@ void Lumivane::processBlockWith(Sample** inputs, Sample** outputs, VstInt32 samp
   if (feedsEditor) sendBlockEnd<KernelSet>(left, right, sampleFrames, sums, editorCorrelates);
 }
 
+template <typename KernelSet, typename Sample>
+void Lumivane::processChunkFeeding(LoopFeed loopFeed, DelayLines& lines, const Sample* input,
+                                   Sample* left, Sample* right, VstInt32 sampleFrames, bool vectors,
+                                   BlockSums& sums, AEffEditor::OutputRoom feed) {
+  switch (loopFeed) {
+    case LoopFeed::nothing:
+      return processChunk<KernelSet, Sample, LoopFeed::nothing>(lines, input, left, right,
+                                                                sampleFrames, vectors, sums, feed);
+    case LoopFeed::sums:
+      if constexpr (!kFeedStoresOutputs<Sample>)
+        return processChunk<KernelSet, Sample, LoopFeed::sums>(lines, input, left, right,
+                                                               sampleFrames, vectors, sums, feed);
+      break;
+    case LoopFeed::outputs:
+      if constexpr (kFeedStoresOutputs<Sample>)
+        return processChunk<KernelSet, Sample, LoopFeed::outputs>(
+            lines, input, left, right, sampleFrames, vectors, sums, feed);
+      break;
+    case LoopFeed::outputsAndSums:
+      if constexpr (kFeedStoresOutputs<Sample>)
+        return processChunk<KernelSet, Sample, LoopFeed::outputsAndSums>(
+            lines, input, left, right, sampleFrames, vectors, sums, feed);
+      break;
+  }
+}
+
 // One chunk of at most kFeedChunk samples, which the input's history takes without wrapping: one
 // run, or a run for each part in which the parameters stay the same. The peak followers of the
 // chunk are the largest of the peaks decayed over the whole chunk and of every output decayed from
 // its sample to the chunk's end: what the per-sample chain of max and decay computes, but without
 // a chain from sample to sample.
-template <typename KernelSet, typename Sample, bool feedsEditor>
+template <typename KernelSet, typename Sample, LoopFeed loopFeed>
 void Lumivane::processChunk(DelayLines& lines, const Sample* input, Sample* left, Sample* right,
                             VstInt32 sampleFrames, bool vectors, BlockSums& sums,
                             AEffEditor::OutputRoom feed) {
@@ -448,8 +478,8 @@ void Lumivane::processChunk(DelayLines& lines, const Sample* input, Sample* left
                                      history.back(settings.expressionSamplesAgo) + done,
                                      history.next() + done,
                                      decayWeights + done,
-                                     feedsEditor ? feed.left + done : nullptr,
-                                     feedsEditor ? feed.right + done : nullptr};
+                                     storesOutputs(loopFeed) ? feed.left + done : nullptr,
+                                     storesOutputs(loopFeed) ? feed.right + done : nullptr};
     // Buffers that overlap partly go sample by sample, each input read only once the outputs
     // before it are stored. Vectors write the history as they go where they can still load both
     // taps without waiting for the stores, else ahead of their steps, which costs a little more.
@@ -464,7 +494,7 @@ void Lumivane::processChunk(DelayLines& lines, const Sample* input, Sample* left
     const RunSettings runSettings{{settings.dry, settings.wet, settings.crossFeed, settings.mix},
                                   &parameterGeneration,
                                   settings.generation};
-    done += KernelSet::template processRun<Sample, feedsEditor>(
+    done += KernelSet::template processRun<Sample, loopFeed>(
         settings.readsPreDelayLine, settings.readsExpressionLine, buffers, sampleFrames - done,
         order, runSettings, gather);
   }
@@ -473,7 +503,7 @@ void Lumivane::processChunk(DelayLines& lines, const Sample* input, Sample* left
   lines.write2 = advance(lines.write2, sampleFrames, lines.length2);
   peakLeft = gather.peaks.left;
   peakRight = gather.peaks.right;
-  if constexpr (feedsEditor) {
+  if constexpr (addsUpOutputs(loopFeed)) {
     sums.left += gather.sums.left;
     sums.right += gather.sums.right;
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "effect/InputHistory.h"
+#include "effect/KernelData.h"
 #include "effect/ProgramRecord.h"
 #include "host/AEffEditor.h"
 #include "host/AudioEffectX.h"
@@ -128,7 +129,12 @@ class Lumivane final : public AudioEffectX {
   // KernelSet: the SSE2 or the AVX kernels of ProcessingKernels.h.
   template <typename KernelSet, typename Sample>
   void processBlockWith(Sample** inputs, Sample** outputs, VstInt32 sampleFrames);
-  template <typename KernelSet, typename Sample, bool feedsEditor>
+  // processChunk with the loop's share of the feed that the block chose, picked at run time.
+  template <typename KernelSet, typename Sample>
+  void processChunkFeeding(LoopFeed loopFeed, DelayLines& lines, const Sample* input, Sample* left,
+                           Sample* right, VstInt32 sampleFrames, bool vectors, BlockSums& sums,
+                           AEffEditor::OutputRoom feed);
+  template <typename KernelSet, typename Sample, LoopFeed loopFeed>
   void processChunk(DelayLines& lines, const Sample* input, Sample* left, Sample* right,
                     VstInt32 sampleFrames, bool vectors, BlockSums& sums,
                     AEffEditor::OutputRoom feed);

@@ -40,7 +40,7 @@ enum class HistoryWrite {
 // step's input is written (so a tap that lies a whole line behind reads the oldest sample), then
 // the outputs are stored and gathered for the feed. Input that lies in the history already is
 // read back from there, in double precision: the same value the input converts to.
-template <typename Lanes, typename Sample, bool feedsEditor, bool readsPreDelayLine,
+template <typename Lanes, typename Sample, LoopFeed loopFeed, bool readsPreDelayLine,
           bool readsExpressionLine, HistoryWrite write>
 inline void processStep(const RunBuffers<Sample>& b, VstInt32 i,
                         const MixCoefficients<typename Lanes::Value>& c,
@@ -66,11 +66,11 @@ inline void processStep(const RunBuffers<Sample>& b, VstInt32 i,
   const Value weight = Lanes::inRegister(Lanes::load(b.decayWeights + i));
   peaks.left = Lanes::raisePeak(peaks.left, out.left * weight);
   peaks.right = Lanes::raisePeak(peaks.right, out.right * weight);
-  if constexpr (feedsEditor) {
+  if constexpr (addsUpOutputs(loopFeed)) {
     sums.left = sums.left + out.left;
     sums.right = sums.right + out.right;
   }
-  if constexpr (feedsEditor && kFeedStoresOutputs<Sample>) {
+  if constexpr (storesOutputs(loopFeed)) {
     Lanes::store(b.feedLeft + i, out.left);
     Lanes::store(b.feedRight + i, out.right);
   }
@@ -87,7 +87,7 @@ inline bool parametersChanged(const RunSettings& settings) {
 // by value and the lanes are locals, all of which stay in registers; behind a reference the
 // compiler would load and store them around every store to a sample buffer, which might alias
 // them.
-template <typename Lanes, typename Sample, bool feedsEditor, bool readsPreDelayLine,
+template <typename Lanes, typename Sample, LoopFeed loopFeed, bool readsPreDelayLine,
           bool readsExpressionLine, HistoryWrite write>
 inline VstInt32 stepRun(const RunBuffers<Sample> b, VstInt32 i, VstInt32 end,
                         const RunSettings settings, ChunkGather& gather) {
@@ -100,13 +100,13 @@ inline VstInt32 stepRun(const RunBuffers<Sample> b, VstInt32 i, VstInt32 end,
   ChannelPair<Value> sums{zero, zero};
   for (; i + Lanes::kWidth <= end; i += Lanes::kWidth) {
     if (i > 0 && parametersChanged(settings)) break;
-    processStep<Lanes, Sample, feedsEditor, readsPreDelayLine, readsExpressionLine, write>(
+    processStep<Lanes, Sample, loopFeed, readsPreDelayLine, readsExpressionLine, write>(
         b, i, c, peaks, sums);
   }
   gather.peaks.left = SingleSamples::raisePeak(gather.peaks.left, Lanes::largestLane(peaks.left));
   gather.peaks.right =
       SingleSamples::raisePeak(gather.peaks.right, Lanes::largestLane(peaks.right));
-  if constexpr (feedsEditor) {
+  if constexpr (addsUpOutputs(loopFeed)) {
     gather.sums.left += Lanes::sumOfLanes(sums.left);
     gather.sums.right += Lanes::sumOfLanes(sums.right);
   }
@@ -115,13 +115,13 @@ inline VstInt32 stepRun(const RunBuffers<Sample> b, VstInt32 i, VstInt32 end,
 
 // Steps from offset i up to `end`, writing the history as `write` says: vectors of Vectors while
 // a whole one fits, the rest one by one. Answers where it stopped.
-template <typename Vectors, typename Sample, bool feedsEditor, bool readsPreDelayLine,
+template <typename Vectors, typename Sample, LoopFeed loopFeed, bool readsPreDelayLine,
           bool readsExpressionLine, HistoryWrite write>
 inline VstInt32 stepVectorsThenSamples(const RunBuffers<Sample>& b, VstInt32 i, VstInt32 end,
                                        const RunSettings& settings, ChunkGather& gather) {
-  i = stepRun<Vectors, Sample, feedsEditor, readsPreDelayLine, readsExpressionLine, write>(
+  i = stepRun<Vectors, Sample, loopFeed, readsPreDelayLine, readsExpressionLine, write>(
       b, i, end, settings, gather);
-  return stepRun<SingleSamples, Sample, feedsEditor, readsPreDelayLine, readsExpressionLine, write>(
+  return stepRun<SingleSamples, Sample, loopFeed, readsPreDelayLine, readsExpressionLine, write>(
       b, i, end, settings, gather);
 }
 
@@ -136,45 +136,43 @@ inline void copyToHistoryIn(const Sample* input, double* history, VstInt32 count
 
 // Processes up to `run` samples, to the end of the chunk, in the order given (RunOrder). Answers
 // the number of samples done.
-template <typename Vectors, typename Sample, bool feedsEditor, bool readsPreDelayLine,
+template <typename Vectors, typename Sample, LoopFeed loopFeed, bool readsPreDelayLine,
           bool readsExpressionLine>
 inline VstInt32 processRun(const RunBuffers<Sample>& b, VstInt32 run, RunOrder order,
                            const RunSettings& settings, ChunkGather& gather) {
   if (order == RunOrder::samples) {
-    return stepRun<SingleSamples, Sample, feedsEditor, readsPreDelayLine, readsExpressionLine,
+    return stepRun<SingleSamples, Sample, loopFeed, readsPreDelayLine, readsExpressionLine,
                    HistoryWrite::atStep>(b, 0, run, settings, gather);
   }
   if (order == RunOrder::vectors) {
-    return stepVectorsThenSamples<Vectors, Sample, feedsEditor, readsPreDelayLine,
-                                  readsExpressionLine, HistoryWrite::atStep>(b, 0, run, settings,
-                                                                             gather);
+    return stepVectorsThenSamples<Vectors, Sample, loopFeed, readsPreDelayLine, readsExpressionLine,
+                                  HistoryWrite::atStep>(b, 0, run, settings, gather);
   }
   // The steps write the history ahead until it holds the run's whole input, then only read it.
   copyToHistoryIn<Vectors>(b.input, b.historyStore, run < kHistoryLead ? run : kHistoryLead);
   VstInt32 i = 0;
   const VstInt32 writesAhead = run - kHistoryLead;
   if (writesAhead > 0) {
-    i = stepVectorsThenSamples<Vectors, Sample, feedsEditor, readsPreDelayLine, readsExpressionLine,
+    i = stepVectorsThenSamples<Vectors, Sample, loopFeed, readsPreDelayLine, readsExpressionLine,
                                HistoryWrite::ahead>(b, i, writesAhead, settings, gather);
     if (i < writesAhead) return i;
   }
-  return stepVectorsThenSamples<Vectors, Sample, feedsEditor, readsPreDelayLine,
-                                readsExpressionLine, HistoryWrite::done>(b, i, run, settings,
-                                                                         gather);
+  return stepVectorsThenSamples<Vectors, Sample, loopFeed, readsPreDelayLine, readsExpressionLine,
+                                HistoryWrite::done>(b, i, run, settings, gather);
 }
 
 // processRun for the lines that the parameters read, chosen at run time.
-template <typename Vectors, typename Sample, bool feedsEditor>
+template <typename Vectors, typename Sample, LoopFeed loopFeed>
 inline VstInt32 processRunReading(bool preDelayLine, bool expressionLine,
                                   const RunBuffers<Sample>& b, VstInt32 run, RunOrder order,
                                   const RunSettings& settings, ChunkGather& gather) {
   if (preDelayLine && expressionLine)
-    return processRun<Vectors, Sample, feedsEditor, true, true>(b, run, order, settings, gather);
+    return processRun<Vectors, Sample, loopFeed, true, true>(b, run, order, settings, gather);
   if (preDelayLine)
-    return processRun<Vectors, Sample, feedsEditor, true, false>(b, run, order, settings, gather);
+    return processRun<Vectors, Sample, loopFeed, true, false>(b, run, order, settings, gather);
   if (expressionLine)
-    return processRun<Vectors, Sample, feedsEditor, false, true>(b, run, order, settings, gather);
-  return processRun<Vectors, Sample, feedsEditor, false, false>(b, run, order, settings, gather);
+    return processRun<Vectors, Sample, loopFeed, false, true>(b, run, order, settings, gather);
+  return processRun<Vectors, Sample, loopFeed, false, false>(b, run, order, settings, gather);
 }
 
 template <typename Lanes, typename Sample>
@@ -218,12 +216,12 @@ inline DeviationSums<double> deviationSumsIn(const Sample* left, const Sample* r
 
 // The kernels in SSE2 vectors, for any processor.
 struct Kernels {
-  template <typename Sample, bool feedsEditor>
+  template <typename Sample, LoopFeed loopFeed>
   static VstInt32 processRun(bool preDelayLine, bool expressionLine, const RunBuffers<Sample>& b,
                              VstInt32 run, RunOrder order, const RunSettings& settings,
                              ChunkGather& gather) {
-    return processRunReading<SampleVectors, Sample, feedsEditor>(preDelayLine, expressionLine, b,
-                                                                 run, order, settings, gather);
+    return processRunReading<SampleVectors, Sample, loopFeed>(preDelayLine, expressionLine, b, run,
+                                                              order, settings, gather);
   }
   template <typename Sample>
   static DeviationSums<double> deviationSums(const Sample* left, const Sample* right,

@@ -53,12 +53,12 @@ bool hasWideKernels() { return false; }
 
 #endif
 
-template <typename Sample, bool feedsEditor>
+template <typename Sample, LoopFeed loopFeed>
 VstInt32 WideKernels::processRun(bool preDelayLine, bool expressionLine,
                                  const RunBuffers<Sample>& b, VstInt32 run, RunOrder order,
                                  const RunSettings& settings, ChunkGather& gather) {
-  return processRunReading<WideSampleVectors, Sample, feedsEditor>(preDelayLine, expressionLine, b,
-                                                                   run, order, settings, gather);
+  return processRunReading<WideSampleVectors, Sample, loopFeed>(preDelayLine, expressionLine, b,
+                                                                run, order, settings, gather);
 }
 
 template <typename Sample>
@@ -68,18 +68,19 @@ DeviationSums<double> WideKernels::deviationSums(const Sample* left, const Sampl
   return deviationSumsIn<WideSampleVectors>(left, right, count, meanLeft, meanRight);
 }
 
-template VstInt32 WideKernels::processRun<float, false>(bool, bool, const RunBuffers<float>&,
-                                                        VstInt32, RunOrder, const RunSettings&,
-                                                        ChunkGather&);
-template VstInt32 WideKernels::processRun<float, true>(bool, bool, const RunBuffers<float>&,
-                                                       VstInt32, RunOrder, const RunSettings&,
-                                                       ChunkGather&);
-template VstInt32 WideKernels::processRun<double, false>(bool, bool, const RunBuffers<double>&,
-                                                         VstInt32, RunOrder, const RunSettings&,
-                                                         ChunkGather&);
-template VstInt32 WideKernels::processRun<double, true>(bool, bool, const RunBuffers<double>&,
-                                                        VstInt32, RunOrder, const RunSettings&,
-                                                        ChunkGather&);
+// What the block asks of the loop for each kind of sample (loopFeedFor in Lumivane.cpp).
+template VstInt32 WideKernels::processRun<float, LoopFeed::nothing>(
+    bool, bool, const RunBuffers<float>&, VstInt32, RunOrder, const RunSettings&, ChunkGather&);
+template VstInt32 WideKernels::processRun<float, LoopFeed::outputs>(
+    bool, bool, const RunBuffers<float>&, VstInt32, RunOrder, const RunSettings&, ChunkGather&);
+template VstInt32 WideKernels::processRun<float, LoopFeed::outputsAndSums>(
+    bool, bool, const RunBuffers<float>&, VstInt32, RunOrder, const RunSettings&, ChunkGather&);
+template VstInt32 WideKernels::processRun<double, LoopFeed::nothing>(
+    bool, bool, const RunBuffers<double>&, VstInt32, RunOrder, const RunSettings&, ChunkGather&);
+template VstInt32 WideKernels::processRun<double, LoopFeed::sums>(bool, bool,
+                                                                  const RunBuffers<double>&,
+                                                                  VstInt32, RunOrder,
+                                                                  const RunSettings&, ChunkGather&);
 template DeviationSums<double> WideKernels::deviationSums<float>(const float*, const float*,
                                                                  VstInt32, double, double);
 template DeviationSums<double> WideKernels::deviationSums<double>(const double*, const double*,
