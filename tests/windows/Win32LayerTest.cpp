@@ -401,6 +401,10 @@ TEST(Win32ImageDrawing, AMostlyEmptyImageBlendsAsAlphaBlendDoes) {
   EXPECT_EQ(pixelsAfterBlends(source, kOpaqueBlend, CViewRect(), true),
             pixelsAfterBlends(source, kOpaqueBlend, CViewRect(), false))
       << "the pixel written since";
+  for (int32_t y = 0; y < 8; ++y) std::memset(platform::imagePixelRow(source, y), 0, 32);
+  EXPECT_EQ(pixelsAfterBlends(source, kOpaqueBlend, CViewRect(), true),
+            pixelsAfterBlends(source, kOpaqueBlend, CViewRect(0, 0, 1, 1), false))
+      << "a wholly empty image draws nothing, and the blend succeeds";
   platform::deleteObject(source);
 }
 
