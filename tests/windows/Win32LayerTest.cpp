@@ -171,6 +171,16 @@ uint32_t pixelOf(platform::PlatformImage* image, int32_t x, int32_t y) {
   return value;
 }
 
+// The pixels of a square image of `side`, row by row; the image is deleted.
+std::vector<uint32_t> takePixels(platform::PlatformImage* image, int32_t side) {
+  std::vector<uint32_t> pixels;
+  for (int32_t y = 0; y < side; ++y) {
+    for (int32_t x = 0; x < side; ++x) pixels.push_back(pixelOf(image, x, y));
+  }
+  platform::deleteObject(image);
+  return pixels;
+}
+
 // One draw of a block of `image` onto `target` through a device made for the draw, as CBitmap
 // draws: false when the image could not be selected or the blend refused.
 bool blendOnce(platform::PlatformDevice* target, platform::PlatformImage* image, CViewRect block,
@@ -292,12 +302,7 @@ TEST(Win32ImageDrawing, PixelsAndCopiesInAnImagesMemoryMatchGdisOwn) {
     platform::deleteDevice(from);
     device->selectImage(previous);
     platform::deleteDevice(device);
-    std::vector<uint32_t> pixels;
-    for (int32_t y = 0; y < 4; ++y) {
-      for (int32_t x = 0; x < 4; ++x) pixels.push_back(pixelOf(image, x, y));
-    }
-    platform::deleteObject(image);
-    return pixels;
+    return takePixels(image, 4);
   };
   const std::vector<uint32_t> direct = paint(false);
   EXPECT_EQ(direct, paint(true));
@@ -367,12 +372,7 @@ std::vector<uint32_t> pixelsAfterBlends(platform::PlatformImage* source,
   platform::deleteDevice(from);
   device->selectImage(previous);
   platform::deleteDevice(device);
-  std::vector<uint32_t> pixels;
-  for (int32_t y = 0; y < 12; ++y) {
-    for (int32_t x = 0; x < 12; ++x) pixels.push_back(pixelOf(image, x, y));
-  }
-  platform::deleteObject(image);
-  return pixels;
+  return takePixels(image, 12);
 }
 
 // The layer blends a mostly empty image through a clip narrowed to its other pixels: it must draw
