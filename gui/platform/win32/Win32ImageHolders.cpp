@@ -72,8 +72,8 @@ HRGN regionOfRuns(const std::vector<RECT>& runs) {
 }
 
 // ExtCreateRegion unites its rectangles one at a time, at a cost that grows with the square of
-// their number (seconds for a tall film strip); the rows' regions are united in pairs instead,
-// level by level.
+// their number (under Wine, 140 ms for a film strip of 3 904 rows); the rows' regions are united
+// in pairs instead, level by level (5 ms for that strip).
 HRGN uniteInPairs(std::vector<HRGN>& regions) {
   while (regions.size() > 1) {
     std::size_t kept = 0;
